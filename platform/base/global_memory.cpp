@@ -1,5 +1,6 @@
 #include "platform/base/global_memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>

@@ -3,9 +3,12 @@
 // GDI objects, windows). An id packs a table kind (4 bits), a generation (8 bits) and a slot
 // (20 bits); 0 is never valid, an id from another table or a freed slot fails cleanly.
 // Objects are kept by shared_ptr so a lookup stays usable while another thread removes the id.
+// Freed slots are reused oldest first and only once many are free, so a slot's generation comes
+// round again only after a very long run of frees and a stale id keeps failing.
 // Thread-safe.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +32,8 @@ public:
     static constexpr uint32_t kSlotBits = 20;
     static constexpr uint32_t kGenerationBits = 8;
     static constexpr uint32_t kMaxSlots = (1u << kSlotBits) - 1;
+    // Freed slots wait until this many are free before the oldest is used again.
+    static constexpr size_t kReuseDelay = 1024;
 
     explicit HandleTable(HandleKind kind) : m_kind(static_cast<uint32_t>(kind) & 0xF) {}
 
@@ -38,11 +43,12 @@ public:
             return 0;
         std::lock_guard lock(m_mutex);
         uint32_t slot;
-        if (!m_free.empty()) {
-            slot = m_free.back();
-            m_free.pop_back();
+        bool full = m_slots.size() >= kMaxSlots;
+        if (!m_free.empty() && (m_free.size() > kReuseDelay || full)) {
+            slot = m_free.front();
+            m_free.pop_front();
         } else {
-            if (m_slots.size() >= kMaxSlots)
+            if (full)
                 return 0;
             slot = static_cast<uint32_t>(m_slots.size());
             m_slots.push_back({});
@@ -122,7 +128,7 @@ private:
     uint32_t m_kind;
     mutable std::mutex m_mutex;
     std::vector<Entry> m_slots;
-    std::vector<uint32_t> m_free;
+    std::deque<uint32_t> m_free;
     size_t m_count = 0;
 };
 
