@@ -1,0 +1,75 @@
+// OpenDatabaseFile: the lesson database opened as start-up opens it.
+
+#include "app/lesson_database.h"
+#include "app/system_table.h"
+#include "platform/db/password_setting.h"
+#include "support/db/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class AppOpenDatabaseFile : public dbfixture::ProgramFixture {
+protected:
+    void SetUp() override {
+        std::string diagnostic;
+        ASSERT_TRUE(dbfixture::WriteDatabase(
+            DatabasePath(), dbfixture::ProjectSchemaText(),
+            "table System\nrow NumericFieldName=\"RCWAITTIME\" NumericFieldValue=3\n",
+            dbfixture::FixturePassword(), diagnostic))
+            << diagnostic;
+        state.AppDir = folder.Path() + "\\";
+    }
+};
+
+TEST_F(AppOpenDatabaseFile, OpensTheFileInTheApplicationFolder) {
+    app::OpenDatabaseFile(state);
+    ASSERT_FALSE(state.ErrorHappened);
+    ASSERT_TRUE(state.LessonDB);
+    EXPECT_NE(state.LessonWorkspace, nullptr);
+    app::ReadSystemTable(state);
+    EXPECT_EQ(state.settings.RCWaitTime, 3000);
+}
+
+TEST_F(AppOpenDatabaseFile, ASecondCopyCannotOpenItAndSaysNothing) {
+    app::OpenDatabaseFile(state);
+    ASSERT_TRUE(state.LessonDB);
+    dbfixture::RecordingMessageBox otherMessages;
+    app::ProgramState other(otherMessages);
+    other.AppDir = state.AppDir;
+    app::OpenDatabaseFile(other);
+    EXPECT_TRUE(other.ErrorHappened);
+    EXPECT_FALSE(other.LessonDB);
+    EXPECT_TRUE(otherMessages.shown.empty());
+}
+
+TEST_F(AppOpenDatabaseFile, APasswordSettingThatDoesNotFitFailsWithoutShowingIt) {
+    const char* before = std::getenv(db::kPasswordVariable);
+    std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv(db::kPasswordVariable, "not-the-password", 1);
+    state.settings.LessonDebug = true;
+    app::OpenDatabaseFile(state);
+    if (saved)
+        setenv(db::kPasswordVariable, saved->c_str(), 1);
+    else
+        unsetenv(db::kPasswordVariable);
+
+    EXPECT_TRUE(state.ErrorHappened);
+    EXPECT_FALSE(state.LessonDB);
+    for (const std::string& shown : messages.shown)
+        EXPECT_EQ(shown.find("not-the-password"), std::string::npos);
+    // The file is not held after the failed open.
+    app::OpenDatabaseFile(state);
+    EXPECT_FALSE(state.ErrorHappened);
+}
+
+TEST_F(AppOpenDatabaseFile, MissingFileSetsTheFlag) {
+    state.AppDir = folder.Path() + "\\nowhere\\";
+    app::OpenDatabaseFile(state);
+    EXPECT_TRUE(state.ErrorHappened);
+    EXPECT_FALSE(state.LessonDB);
+}
+
+} // namespace
