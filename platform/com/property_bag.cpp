@@ -1,6 +1,7 @@
 #include "platform/com/property_bag.h"
 
 #include "platform/com/names.h"
+#include "platform/com/quoted_text.h"
 
 #include <cerrno>
 #include <cmath>
@@ -13,103 +14,12 @@ namespace {
 using base::Failure;
 using base::Result;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20 || u == 0x7F) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", u);
-                out += hex;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
+// The whole of `text` is one quoted string.
 std::optional<std::string> Unquote(std::string_view text) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+    auto unquoted = TakeQuotedText(text);
+    if (!unquoted || !text.empty())
         return std::nullopt;
-    text = text.substr(1, text.size() - 2);
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"')
-            return std::nullopt; // an unescaped quote inside
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i >= text.size())
-            return std::nullopt;
-        switch (text[i]) {
-        case '"':
-            out += '"';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'x': {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
+    return unquoted;
 }
 
 std::string FormatReal(double value, int digits) {
@@ -141,11 +51,11 @@ bool ParseReal(std::string_view text, double& value) {
 }
 
 bool ParseValue(std::string_view text, MemoryPropertyBag::Entry& entry) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     size_t space = text.find(' ');
     std::string_view type = text.substr(0, space);
     std::string_view rest =
-        space == std::string_view::npos ? std::string_view() : Trim(text.substr(space + 1));
+        space == std::string_view::npos ? std::string_view() : TrimBlanks(text.substr(space + 1));
     long long integer = 0;
     double real = 0;
     if (type == "Empty" && rest.empty()) {
@@ -183,13 +93,13 @@ bool ParseValue(std::string_view text, MemoryPropertyBag::Entry& entry) {
         size_t gap = rest.find(' ');
         auto clsid = base::Guid::Parse(rest.substr(0, gap));
         std::string_view hex =
-            gap == std::string_view::npos ? std::string_view() : Trim(rest.substr(gap + 1));
+            gap == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(gap + 1));
         if (!clsid || hex.size() % 2 != 0)
             return false;
         SavedObject saved{*clsid, {}};
         saved.bytes.reserve(hex.size() / 2);
         for (size_t i = 0; i < hex.size(); i += 2) {
-            int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+            int high = HexDigitValue(hex[i]), low = HexDigitValue(hex[i + 1]);
             if (high < 0 || low < 0)
                 return false;
             saved.bytes.push_back(static_cast<uint8_t>(high * 16 + low));
@@ -253,7 +163,7 @@ std::string FormatBagValue(const MemoryPropertyBag::Entry& entry) {
         return text;
     }
     case VariantType::String:
-        return "String " + Quote(value.AsString());
+        return "String " + QuoteText(value.AsString());
     case VariantType::Object:
         break;
     }
@@ -354,11 +264,11 @@ Result<ComPtr<MemoryPropertyBag>> MemoryPropertyBag::FromText(std::string_view t
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == '#')
             continue;
         size_t equals = line.find('=');
-        std::string_view name = equals == std::string_view::npos ? line : Trim(line.substr(0, equals));
+        std::string_view name = equals == std::string_view::npos ? line : TrimBlanks(line.substr(0, equals));
         Entry entry;
         if (equals == std::string_view::npos || !ValidName(name) ||
             !ParseValue(line.substr(equals + 1), entry)) {

@@ -1,5 +1,7 @@
 #include "platform/com/registry_tree.h"
 
+#include "platform/com/quoted_text.h"
+
 #include <cstdio>
 
 namespace com {
@@ -8,97 +10,6 @@ namespace {
 constexpr std::string_view kHeader = "kavro-registry 1";
 // Deeper trees than this are refused when read, so walking them can never exhaust the stack.
 constexpr size_t kMaxDepth = 64;
-
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Reads a quoted string at the front of `text`; advances past it.
-std::optional<std::string> TakeQuoted(std::string_view& text) {
-    if (text.empty() || text.front() != '"')
-        return std::nullopt;
-    std::string out;
-    size_t i = 1;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            text.remove_prefix(i + 1);
-            return out;
-        }
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i >= text.size())
-            return std::nullopt;
-        switch (text[i]) {
-        case '"':
-        case '\\':
-            out += text[i];
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'x': {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool ValidKeyName(std::string_view name) {
     if (name.empty())
@@ -122,9 +33,9 @@ void WriteKey(const RegistryKey& key, const std::string& path, std::string& text
     if (!path.empty()) {
         text += "[" + path + "]\n";
         if (key.DefaultValue())
-            text += "@ = " + Quote(*key.DefaultValue()) + "\n";
+            text += "@ = " + QuoteText(*key.DefaultValue()) + "\n";
         for (const auto& [name, value] : key.Values())
-            text += Quote(name) + " = " + Quote(value) + "\n";
+            text += QuoteText(name) + " = " + QuoteText(value) + "\n";
     }
     for (const std::string& child : key.ChildNames())
         WriteKey(*key.Child(child), path.empty() ? child : path + "\\" + child, text);
@@ -266,7 +177,7 @@ base::Result<RegistryTree> RegistryTree::FromText(std::string_view text, size_t*
     };
     while (!text.empty()) {
         size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
+        std::string_view line = TrimBlanks(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#')
@@ -298,17 +209,17 @@ base::Result<RegistryTree> RegistryTree::FromText(std::string_view text, size_t*
             isDefault = true;
             line.remove_prefix(1);
         } else {
-            auto quoted = TakeQuoted(line);
+            auto quoted = TakeQuotedText(line);
             if (!quoted || quoted->empty())
                 return fail();
             name = std::move(*quoted);
         }
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() != '=')
             return fail();
-        line = Trim(line.substr(1));
-        auto value = TakeQuoted(line);
-        if (!value || !Trim(line).empty())
+        line = TrimBlanks(line.substr(1));
+        auto value = TakeQuotedText(line);
+        if (!value || !TrimBlanks(line).empty())
             return fail();
         if (isDefault)
             current->SetDefaultValue(std::move(*value));
