@@ -1,0 +1,155 @@
+// Reduction to a given table: without dithering each pixel takes its nearest entry; with
+// Floyd-Steinberg an area keeps its mean colour.
+
+#include "platform/codec/codec_error.h"
+#include "platform/codec/colour_reduction.h"
+#include "tests/support/codec/test_image.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace codec {
+namespace {
+
+using namespace fixtures;
+
+ImageView View24(const TestImage& image) {
+    ImageView view;
+    view.width = image.width;
+    view.height = image.height;
+    view.bitCount = 24;
+    view.rows = image.pixels.data();
+    view.stride = size_t(image.width) * 3;
+    view.topFirst = true;
+    return view;
+}
+
+struct Target {
+    std::vector<uint8_t> pixels;
+    MutableImageView view;
+    Target(int width, int height) : pixels(size_t(width) * size_t(height), 0xBB) {
+        view.width = width;
+        view.height = height;
+        view.bitCount = 8;
+        view.rows = pixels.data();
+        view.stride = size_t(width);
+    }
+};
+
+int SlowNearest(const ColourTable& table, RgbQuad colour) {
+    int best = 1 << 30;
+    int index = 0;
+    for (int i = 0; i < 256; ++i) {
+        int dr = table[size_t(i)].red - colour.red;
+        int dg = table[size_t(i)].green - colour.green;
+        int db = table[size_t(i)].blue - colour.blue;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            index = i;
+        }
+    }
+    return index;
+}
+
+TEST(CodecColourReduction, UnditheredPixelsTakeTheirNearestEntry) {
+    std::mt19937 random(12345);
+    ColourTable table;
+    for (auto& entry : table)
+        entry = RgbQuad{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+    // Equal entries: the lower index wins.
+    table[200] = table[17];
+    table[201] = RgbQuad{0, 0, 0, 0};
+    table[202] = RgbQuad{0, 0, 0, 0};
+    TestImage image = PhotoLike(97, 61, 99);
+    Target target(97, 61);
+    ASSERT_TRUE(ReduceToTable(View24(image), table, target.view, Dither::No).Ok());
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* bgr = image.Row(y) + 3 * x;
+            int want = SlowNearest(table, RgbQuad{bgr[0], bgr[1], bgr[2], 0});
+            // The target is bottom-up.
+            ASSERT_EQ(target.pixels[size_t(image.height - 1 - y) * 97 + size_t(x)], want) << x << "," << y;
+        }
+    }
+}
+
+TEST(CodecColourReduction, DitheredGreyBetweenBlackAndWhiteIsHalfOfEach) {
+    ColourTable table{};
+    table[1] = RgbQuad{255, 255, 255, 0};
+    TestImage grey = FromColours(64, 64, {RgbQuad{128, 128, 128, 0}});
+    Target undithered(64, 64);
+    ASSERT_TRUE(ReduceToTable(View24(grey), table, undithered.view, Dither::No).Ok());
+    EXPECT_EQ(std::count(undithered.pixels.begin(), undithered.pixels.end(), 1), 64 * 64);
+
+    Target dithered(64, 64);
+    ASSERT_TRUE(ReduceToTable(View24(grey), table, dithered.view, Dither::Yes).Ok());
+    long white = std::count(dithered.pixels.begin(), dithered.pixels.end(), 1);
+    long black = std::count(dithered.pixels.begin(), dithered.pixels.end(), 0);
+    EXPECT_EQ(white + black, 64 * 64);
+    EXPECT_NEAR(double(white) / (64 * 64), 128.0 / 255.0, 0.02);
+    // Spread out, not in blocks: every row has both.
+    for (int y = 0; y < 64; ++y) {
+        auto row = dithered.pixels.begin() + y * 64;
+        EXPECT_GT(std::count(row, row + 64, 1), 20);
+    }
+}
+
+TEST(CodecColourReduction, DitheringKeepsAGradientsMeanPerColumn) {
+    // A 16-grey table and a smooth ramp: the mean of each column of the result is near the
+    // ramp's level there.
+    ColourTable table{};
+    for (int i = 0; i < 16; ++i)
+        table[size_t(i)] = RgbQuad{uint8_t(i * 17), uint8_t(i * 17), uint8_t(i * 17), 0};
+    for (int i = 16; i < 256; ++i)
+        table[size_t(i)] = table[0];
+    TestImage ramp{256, 32, 24, {}, std::vector<uint8_t>(256 * 32 * 3)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int c = 0; c < 3; ++c)
+                ramp.Row(y)[3 * x + c] = uint8_t(x);
+    Target target(256, 32);
+    ASSERT_TRUE(ReduceToTable(View24(ramp), table, target.view, Dither::Yes).Ok());
+    for (int x = 8; x < 248; x += 8) {
+        double sum = 0;
+        for (int y = 0; y < 32; ++y)
+            sum += table[target.pixels[size_t(y) * 256 + size_t(x)]].red;
+        EXPECT_NEAR(sum / 32, x, 6.0) << x;
+    }
+}
+
+TEST(CodecColourReduction, SixteenBitSourceThroughItsMasks) {
+    // 5-6-5 pixels: pure red, pure green, white.
+    std::vector<uint8_t> pixels = {0x00, 0xF8, 0xE0, 0x07, 0xFF, 0xFF, 0, 0};
+    ImageView source;
+    source.width = 3;
+    source.height = 1;
+    source.bitCount = 16;
+    source.redMask = 0xF800;
+    source.greenMask = 0x07E0;
+    source.blueMask = 0x001F;
+    source.rows = pixels.data();
+    source.stride = 8;
+    ColourTable table{};
+    table[1] = RgbQuad{0, 0, 255, 0};
+    table[2] = RgbQuad{0, 255, 0, 0};
+    table[3] = RgbQuad{255, 255, 255, 0};
+    Target target(3, 1);
+    ASSERT_TRUE(ReduceToTable(source, table, target.view, Dither::No).Ok());
+    EXPECT_EQ(target.pixels, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(CodecColourReduction, MismatchedViewsAreRefused) {
+    TestImage image = Gradient24(8, 8);
+    ColourTable table{};
+    Target small(7, 8);
+    EXPECT_EQ(ReduceToTable(View24(image), table, small.view, Dither::No).Error(), kBadParameter);
+    Target target(8, 8);
+    target.view.bitCount = 24;
+    EXPECT_EQ(ReduceToTable(View24(image), table, target.view, Dither::Yes).Error(), kBadParameter);
+    EXPECT_EQ(small.pixels[0], 0xBB);
+}
+
+} // namespace
+} // namespace codec
