@@ -1,0 +1,45 @@
+#pragma once
+// The headless backend: top-level windows live only as framebuffers in memory. Tests bring input
+// in with the Inject functions of input.h, read pixels from the framebuffers (window_surface.h)
+// and save screenshots (screenshot.h). It keeps a little record of what it was asked to show, so
+// a test can see that drawing was presented and which pointer shape is up.
+
+#include <map>
+#include <string>
+
+#include "platform/user/backend.h"
+
+namespace user {
+
+class HeadlessBackend final : public Backend {
+public:
+    struct TopLevelRecord {
+        RECT screenRect;
+        std::string title;
+        bool visible = false;
+        bool enabled = true;
+        uint64_t presentCount = 0;
+        RECT lastPresented;
+    };
+
+    const char* Name() const override { return "headless"; }
+    void TopLevelCreated(HWND window, const RECT& screenRect, const std::string& title) override;
+    void TopLevelChanged(HWND window, const RECT& screenRect, bool visible, bool enabled) override;
+    void TopLevelTitleChanged(HWND window, const std::string& title) override;
+    void TopLevelDestroyed(HWND window) override;
+    void Present(HWND window, const Framebuffer& framebuffer, const RECT& area) override;
+    void SetCursorShape(CursorShape shape) override { m_cursor = shape; }
+
+    // What the backend knows of a top-level window; null when it has none by that handle.
+    const TopLevelRecord* Record(HWND window) const;
+    CursorShape Cursor() const { return m_cursor; }
+
+private:
+    std::map<HWND, TopLevelRecord> m_windows;
+    CursorShape m_cursor = CursorShape::Arrow;
+};
+
+// The headless backend in force, or null when another backend runs.
+HeadlessBackend* ActiveHeadlessBackend();
+
+} // namespace user

@@ -1,0 +1,54 @@
+#include "platform/user/window_system.h"
+
+#include <cstdlib>
+
+#include "platform/base/hresult.h"
+#include "platform/user/detail/state.h"
+#include "platform/user/detail/thread_queue.h"
+#include "platform/user/headless_backend.h"
+#include "platform/user/sdl_backend.h"
+
+namespace user {
+
+namespace {
+
+bool DisplayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+base::Result<void> InstallBackend(std::unique_ptr<Backend> backend) {
+    detail::WindowSystem& system = detail::System();
+    if (!backend || system.windows.Count() != 0)
+        return base::Failure{base::E_FAIL};
+    system.eventBackend = nullptr;
+    system.backend = std::move(backend);
+    system.interfaceThread = detail::CurrentThreadId();
+    if (system.backend->HasEventSource())
+        system.eventBackend = system.backend.get();
+    system.backend->SetCursorShape(system.shownCursor);
+    return {};
+}
+
+base::Result<void> InitializeWindowSystem(BackendChoice choice) {
+    if (choice == BackendChoice::Headless)
+        return InstallBackend(std::make_unique<HeadlessBackend>());
+    if (choice == BackendChoice::Automatic && !DisplayPresent())
+        return InstallBackend(std::make_unique<HeadlessBackend>());
+    base::Result<std::unique_ptr<Backend>> sdl = CreateSdlBackend();
+    if (!sdl.Ok()) {
+        if (choice == BackendChoice::Sdl)
+            return base::Failure{sdl.Error()};
+        return InstallBackend(std::make_unique<HeadlessBackend>());
+    }
+    return InstallBackend(std::move(sdl).Value());
+}
+
+Backend& ActiveBackend() {
+    return detail::CurrentBackend();
+}
+
+} // namespace user
