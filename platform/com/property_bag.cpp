@@ -34,7 +34,11 @@ bool ParseInteger(std::string_view text, long long low, long long high, long lon
     std::string copy(text);
     char* end = nullptr;
     errno = 0;
-    long long parsed = std::strtoll(copy.c_str(), &end, 0);
+    // Decimal, or hexadecimal after 0x; a leading zero does not mean octal.
+    size_t digits = (copy[0] == '-' || copy[0] == '+') ? 1 : 0;
+    bool hexadecimal = copy.size() > digits + 2 && copy[digits] == '0' &&
+                       (copy[digits + 1] == 'x' || copy[digits + 1] == 'X');
+    long long parsed = std::strtoll(copy.c_str(), &end, hexadecimal ? 16 : 10);
     if (errno != 0 || end != copy.c_str() + copy.size() || parsed < low || parsed > high)
         return false;
     value = parsed;

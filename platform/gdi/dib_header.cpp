@@ -70,10 +70,14 @@ std::optional<DibLayout> DescribeDib(const BitmapInfoHeader& header, const uint3
     }
     layout.width = header.biWidth;
     layout.bottomUp = header.biHeight > 0;
-    layout.height = header.biHeight > 0 ? header.biHeight : -header.biHeight;
+    layout.height = header.biHeight > 0 ? int64_t{header.biHeight} : -int64_t{header.biHeight};
     layout.stride = DibStride(layout.width, header.biBitCount);
+    // Refused before multiplying: a huge width times a huge height would wrap and pass the check.
+    constexpr int64_t kMaxImageBytes = int64_t{1} << 31;
+    if (layout.height != 0 && layout.stride > kMaxImageBytes / layout.height)
+        return std::nullopt;
     layout.imageBytes = layout.stride * layout.height;
-    if (layout.imageBytes > (int64_t{1} << 31))
+    if (layout.imageBytes > kMaxImageBytes)
         return std::nullopt;
     return layout;
 }

@@ -146,6 +146,17 @@ TEST(ComPropertyBagTest, ValuesAndNestedObjectsRoundTripThroughText) {
     EXPECT_EQ((*parsed)->Read("Nope", &missing, nullptr), base::E_INVALIDARG);
     Variant wrong = Variant::FromI2(0);
     EXPECT_EQ((*parsed)->Read("Caption", &wrong, nullptr), base::DISP_E_TYPEMISMATCH);
+
+    // Integers are decimal (a leading zero is not octal) or 0x hexadecimal.
+    auto numbers = MemoryPropertyBag::FromText("Decimal = I4 010\nHex = I4 0x10\nNegative = I2 -0x10\n");
+    ASSERT_TRUE(numbers);
+    Variant decimal, hex, negative;
+    ASSERT_EQ((*numbers)->Read("Decimal", &decimal, nullptr), base::S_OK);
+    EXPECT_EQ(decimal, Variant::FromI4(10));
+    ASSERT_EQ((*numbers)->Read("Hex", &hex, nullptr), base::S_OK);
+    EXPECT_EQ(hex, Variant::FromI4(16));
+    ASSERT_EQ((*numbers)->Read("Negative", &negative, nullptr), base::S_OK);
+    EXPECT_EQ(negative, Variant::FromI2(-16));
 }
 
 TEST(ComPropertyBagTest, MalformedTextNamesTheLine) {

@@ -473,6 +473,18 @@ TEST(GdiDib, PackedDibViewChecksSizesAndLayouts) {
         }
     }
     EXPECT_FALSE(gdi::ViewPackedDib(std::span<const uint8_t>()).has_value());
+
+    // A width times height that wraps 64-bit arithmetic must not pass as a small picture.
+    gdi::BitmapInfoHeader huge;
+    huge.biWidth = 1627389953;
+    huge.biHeight = 1952412531;
+    huge.biBitCount = 24;
+    std::vector<uint8_t> hugeBytes(68, 0);
+    std::memcpy(hugeBytes.data(), &huge, sizeof huge);
+    EXPECT_FALSE(gdi::ViewPackedDib(hugeBytes).has_value());
+    huge.biHeight = INT32_MIN;
+    std::memcpy(hugeBytes.data(), &huge, sizeof huge);
+    EXPECT_FALSE(gdi::ViewPackedDib(hugeBytes).has_value());
 }
 
 TEST(GdiDib, SectionsRefuseWhatTheyCannotHold) {
