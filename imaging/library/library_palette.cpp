@@ -1,6 +1,23 @@
 #include "imaging/library/library_palette.h"
 
+#include "imaging/kavro_error.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/palette.h"
+
+#include <new>
+#include <utility>
+
 namespace imaging {
+
+gdi::HPALETTE OwnedPalette::Release() {
+    return std::exchange(m_palette, gdi::HPALETTE{});
+}
+
+void OwnedPalette::Reset(gdi::HPALETTE palette) {
+    if (m_palette.value != 0)
+        gdi::DeleteObject(m_palette);
+    m_palette = palette;
+}
 
 PaletteEntries MakeLibraryPalette(std::span<const uint8_t, 1024> stored,
                                   const base::DisplayDescription& display) {
@@ -20,6 +37,21 @@ PaletteEntries MakeLibraryPalette(std::span<const uint8_t, 1024> stored,
         }
     }
     return entries;
+}
+
+base::Result<OwnedPalette> CreateLibraryPalette(std::span<const uint8_t, 1024> stored,
+                                                const base::DisplayDescription& display) {
+    PaletteEntries entries = MakeLibraryPalette(stored, display);
+    gdi::LogPalette logical;
+    try {
+        logical.palPalEntry.assign(entries.begin(), entries.end());
+    } catch (const std::bad_alloc&) {
+        return base::Failure{ErrOutOfMemory};
+    }
+    gdi::HPALETTE palette = gdi::CreatePalette(logical);
+    if (palette.value == 0)
+        return base::Failure{ErrOutOfMemory};
+    return OwnedPalette(palette);
 }
 
 } // namespace imaging

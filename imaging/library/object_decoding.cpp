@@ -13,11 +13,11 @@ std::span<const uint8_t> StoredBytes(const base::GlobalLockGuard& lock) {
 
 } // namespace
 
-base::Result<PaletteEntries> DecodePaletteObject(std::span<const uint8_t> stored,
-                                                 const base::DisplayDescription& display) {
+base::Result<OwnedPalette> DecodePaletteObject(std::span<const uint8_t> stored,
+                                               const base::DisplayDescription& display) {
     if (stored.size() < kPaletteObjectSize)
         return base::Failure{ErrInvalidDib};
-    return MakeLibraryPalette(stored.first<kPaletteObjectSize>(), display);
+    return CreateLibraryPalette(stored.first<kPaletteObjectSize>(), display);
 }
 
 base::Result<LibraryObject> DecodeStoredObject(NameTag type, base::GlobalBlock stored,
@@ -51,10 +51,10 @@ base::Result<LibraryObject> DecodeStoredObject(NameTag type, base::GlobalBlock s
     }
     if (type == kTypePalette) {
         base::GlobalLockGuard lock(stored.Get());
-        base::Result<PaletteEntries> palette = DecodePaletteObject(StoredBytes(lock), display);
+        base::Result<OwnedPalette> palette = DecodePaletteObject(StoredBytes(lock), display);
         if (!palette)
             return base::Failure{palette.Error()};
-        object.palette = *palette;
+        object.palette = std::move(palette).Value();
         object.size = 0;
         return object;
     }

@@ -14,18 +14,18 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 
 namespace imaging {
 
-// One object as handed out: a memory block (unlocked, lock count 0) or, for a palette, its
-// entries. Whoever holds it owns the block; it is freed with the object unless released.
+// One object as handed out: a memory block (unlocked, lock count 0) or, for a palette, a GDI
+// palette. Whoever holds it owns the block or the palette; each is freed with the object unless
+// released.
 struct LibraryObject {
     NameTag type = 0;
     int32_t size = 0;
     base::GlobalBlock block;
-    std::optional<PaletteEntries> palette;
+    OwnedPalette palette;
 
     bool Empty() const { return !block && !palette; }
 };
@@ -38,14 +38,15 @@ using PictureDecoder =
 
 // Turns an object's stored bytes, whose block it takes over, into its handed-out form. Errors:
 // 1002 for an "MM1 " object that is not an LZW stream or is corrupt, or a "PAL " object under
-// 1024 bytes; 1000 when memory runs out or no picture decoder was given; the decoder's code for
-// a picture it cannot decode. Nothing stays allocated on failure.
+// 1024 bytes; 1000 when memory runs out, no picture decoder was given or no palette can be made;
+// the decoder's code for a picture it cannot decode. Nothing stays allocated on failure.
 [[nodiscard]] base::Result<LibraryObject> DecodeStoredObject(NameTag type, base::GlobalBlock stored,
                                                              const PictureDecoder& pictureDecoder,
                                                              const base::DisplayDescription& display);
 
-// The palette of a "PAL " object's stored bytes; 1002 when they are fewer than 1024.
-[[nodiscard]] base::Result<PaletteEntries> DecodePaletteObject(std::span<const uint8_t> stored,
-                                                               const base::DisplayDescription& display);
+// The palette of a "PAL " object's stored bytes; 1002 when they are fewer than 1024, 1000 when
+// no palette can be made. The caller owns the palette.
+[[nodiscard]] base::Result<OwnedPalette> DecodePaletteObject(std::span<const uint8_t> stored,
+                                                             const base::DisplayDescription& display);
 
 } // namespace imaging

@@ -149,11 +149,14 @@ base::Result<void> ObjectLibrary::PreloadGroup(const GroupRecord& record, NameTa
         item.type = entry.type;
         if (entry.type == kTypePalette) {
             base::GlobalLockGuard lock(stored->Get());
-            base::Result<PaletteEntries> palette =
+            base::Result<OwnedPalette> palette =
                 DecodePaletteObject(std::span<const uint8_t>(lock.Bytes(), lock.Size()), *display);
-            if (!palette)
+            if (!palette) {
+                if (palette.Error() == ErrOutOfMemory)
+                    return base::Failure{ErrOutOfMemory};
                 continue;
-            item.palette = *palette;
+            }
+            item.palette = std::move(palette).Value();
             item.size = 0;
         } else {
             item.size = static_cast<int32_t>(entry.size);
@@ -171,8 +174,7 @@ base::Result<LibraryObject> ObjectLibrary::FetchPreloaded(LibraryItem& item) {
         LibraryObject object;
         object.type = item.type;
         object.size = 0;
-        object.palette = item.palette;
-        item.palette.reset();
+        object.palette = std::move(item.palette);
         return object;
     }
     return DecodeStoredObject(item.type, std::move(item.stored), m_pictureDecoder, *base::CurrentDisplay());

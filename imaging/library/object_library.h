@@ -90,7 +90,7 @@ private:
         NameTag type = 0;
         bool taken = false;
         base::GlobalBlock stored;
-        std::optional<PaletteEntries> palette;
+        OwnedPalette palette;
         int32_t size = 0;
     };
 

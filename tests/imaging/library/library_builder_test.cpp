@@ -62,7 +62,7 @@ TEST(LibraryBuilder, BuildsALibraryFromAManifest) {
     EXPECT_EQ(UnpackNameTag(library.ObjectType()), "MM1 ");
     EXPECT_EQ(BlockText(library.TakePendingObject().block.Get()), text);
     ASSERT_TRUE(library.GetObject("PAL1").Ok());
-    EXPECT_TRUE(library.TakePendingObject().palette.has_value());
+    EXPECT_TRUE(library.TakePendingObject().palette);
     ASSERT_TRUE(library.SetGroup("LCOM", Preload::No).Ok());
     ASSERT_TRUE(library.GetObject("RAW").Ok());
     EXPECT_EQ(BlockText(library.TakePendingObject().block.Get()), "raw");

@@ -7,6 +7,8 @@
 #include "imaging/library/library_format.h"
 #include "imaging/library/object_library.h"
 #include "platform/base/global_memory.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/palette.h"
 #include "tools/library/library_writer.h"
 #include "tools/library/lzw_encoder.h"
 
@@ -91,6 +93,13 @@ inline base::Result<base::GlobalBlock> FakePictureDecoder(std::span<const uint8_
     if (!bytes.empty())
         std::memcpy(lock.Bytes() + 4, bytes.data(), bytes.size());
     return frame;
+}
+
+// The 256 entries of a palette object's GDI palette.
+inline imaging::PaletteEntries PaletteEntriesOf(const imaging::OwnedPalette& palette) {
+    imaging::PaletteEntries entries{};
+    EXPECT_EQ(gdi::GetPaletteEntries(palette.Get(), 0, entries), 256u);
+    return entries;
 }
 
 inline std::vector<uint8_t> BlockBytes(base::HGLOBAL block) {

@@ -52,15 +52,18 @@ TEST(ObjectLibraryFetch, HandsOutEachTypeInItsForm) {
     EXPECT_EQ(UnpackNameTag(library.ObjectType()), "PAL ");
     LibraryObject colours = library.TakePendingObject();
     EXPECT_FALSE(colours.block);
-    ASSERT_TRUE(colours.palette.has_value());
-    EXPECT_EQ((*colours.palette)[100], (base::PaletteEntry{100, 155, 50, 0}));
+    ASSERT_TRUE(colours.palette);
+    EXPECT_EQ(gdi::GetObjectType(colours.palette.Get()), gdi::OBJ_PAL);
+    EXPECT_EQ(PaletteEntriesOf(colours.palette)[100], (base::PaletteEntry{100, 155, 50, 0}));
 }
 
 TEST(ObjectLibraryFetch, PaletteFollowsTheIdentityRuleOnAPaletteDisplay) {
     base::ScopedDisplay display(base::DisplayDescription::PaletteDisplay());
     ObjectLibrary library = OpenLibraryOf({{"GRP", {{"PALE", "PAL", PaletteBytes()}}}}, "GRP");
     ASSERT_TRUE(library.GetObject("PALE").Ok());
-    PaletteEntries colours = *library.TakePendingObject().palette;
+    LibraryObject object = library.TakePendingObject();
+    ASSERT_TRUE(object.palette);
+    PaletteEntries colours = PaletteEntriesOf(object.palette);
     const auto& system = base::CurrentDisplay()->systemPalette;
     for (int index : {0, 9, 246, 255})
         EXPECT_EQ(colours[index],
@@ -281,6 +284,20 @@ TEST(ObjectLibraryFetch, UntakenPendingObjectIsFreedByTheNextFetchAndByClose) {
     EXPECT_FALSE(library.HasPendingObject());
     EXPECT_EQ(library.ObjectSize(), 0);
     EXPECT_EQ(library.ObjectType(), 0u);
+}
+
+TEST(ObjectLibraryFetch, AHandedOutPaletteOutlivesTheReader) {
+    gdi::HPALETTE handedOut;
+    {
+        ObjectLibrary library = OpenLibraryOf({{"GRP", {{"PALE", "PAL", PaletteBytes()}}}}, "GRP");
+        ASSERT_TRUE(library.GetObject("PALE").Ok());
+        handedOut = library.TakePendingObject().palette.Release();
+        ASSERT_TRUE(library.GetObject("PALE").Ok());
+        library.CloseLibrary();
+        EXPECT_FALSE(library.GetObject("PALE").Ok());
+    }
+    EXPECT_EQ(gdi::GetObjectType(handedOut), gdi::OBJ_PAL);
+    EXPECT_TRUE(gdi::DeleteObject(handedOut));
 }
 
 } // namespace

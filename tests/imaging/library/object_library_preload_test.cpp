@@ -69,7 +69,8 @@ TEST(ObjectLibraryPreload, TwoFetchesOfOnePreloadedObjectGiveIndependentBlocks) 
     ASSERT_TRUE(library.GetObject("PALE").Ok());
     LibraryObject second = library.TakePendingObject();
     ASSERT_TRUE(first.palette && second.palette);
-    EXPECT_EQ(*first.palette, *second.palette);
+    EXPECT_NE(first.palette.Get(), second.palette.Get());
+    EXPECT_EQ(PaletteEntriesOf(first.palette), PaletteEntriesOf(second.palette));
     EXPECT_EQ(library.ObjectSize(), 0);
 }
 

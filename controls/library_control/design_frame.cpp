@@ -1,0 +1,36 @@
+#include "controls/library_control/design_frame.h"
+
+#include "platform/base/display.h"
+#include "platform/gdi/colours.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/objects.h"
+
+namespace controls {
+namespace {
+
+void FillWith(gdi::HDC dc, const gdi::Rect& rect, gdi::ColorRef colour) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(colour);
+    if (!brush)
+        return;
+    (void)gdi::FillRect(dc, rect, brush);
+    gdi::DeleteObject(brush);
+}
+
+} // namespace
+
+void DrawButtonFrame(gdi::HDC dc, const gdi::Rect& rect, FrameStyle style) {
+    gdi::ColorRef fill = gdi::GetSysColor(base::COLOR_BTNFACE);
+    gdi::ColorRef light = gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT);
+    gdi::ColorRef dark = gdi::GetSysColor(base::COLOR_3DDKSHADOW);
+    if (style == FrameStyle::Sunken)
+        std::swap(light, dark);
+    FillWith(dc, rect, fill);
+    FillWith(dc, {rect.left, rect.top, rect.right, rect.top + 1}, light);
+    FillWith(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, light);
+    FillWith(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, dark);
+    FillWith(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, dark);
+}
+
+} // namespace controls
