@@ -37,7 +37,10 @@ struct BenchLibrary {
         uint64_t size = 0;
         size_t slice = 0;
         while (size < kTargetFileSize) {
-            tools::LibraryGroupSource group{"G" + std::to_string(sources.size()), {}};
+            // Appended rather than "G" + to_string(...), which trips a false -Wrestrict in g++ 12.
+            std::string groupName = "G";
+            groupName += std::to_string(sources.size());
+            tools::LibraryGroupSource group{groupName, {}};
             std::vector<std::string> names;
             for (int index = 0; index < 24 && size < kTargetFileSize; ++index) {
                 size_t length = 96 * 1024;
