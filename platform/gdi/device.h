@@ -129,6 +129,9 @@ public:
     virtual const Surface& Framebuffer() = 0;
     virtual Region VisibleRegion() = 0;
     virtual Point ClientOrigin() = 0;
+    // The window device calls this after each drawing operation with the framebuffer area the
+    // operation may have changed (already clipped), so the window layer can show it at once.
+    virtual void Changed(const Rect& area) {}
 };
 
 } // namespace gdi

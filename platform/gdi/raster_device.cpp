@@ -390,6 +390,58 @@ Region WindowDevice::VisibleRegion() {
     return m_source->VisibleRegion();
 }
 
+void WindowDevice::ReportChanged(const Rect& area) {
+    const Surface& surface = CurrentSurface();
+    Rect touched = Intersect(area, Rect{0, 0, surface.width, surface.height});
+    if (surface.Valid() && !touched.IsEmpty())
+        m_source->Changed(touched);
+}
+
+void WindowDevice::FillArea(const Region& area, const Paint& paint) {
+    RasterDevice::FillArea(area, paint);
+    if (m_reportingDepth == 0 && !area.IsEmpty())
+        ReportChanged(area.Bounds());
+}
+
+void WindowDevice::DrawGlyphs(const GlyphRun& run, const Region& clip) {
+    ++m_reportingDepth;
+    RasterDevice::DrawGlyphs(run, clip);
+    --m_reportingDepth;
+    if (!run.font || clip.IsEmpty())
+        return;
+    // The run's box: its advances, the font's ascent and descent, and a character's width of
+    // slack either side for glyphs that reach past their advance.
+    const TextMetric& metrics = run.font->Metrics();
+    int64_t width = 0;
+    for (int32_t advance : run.advances)
+        width += advance;
+    int64_t slack = std::max<int64_t>(metrics.tmMaxCharWidth, 1);
+    auto place = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    Rect box{place(run.origin.x - slack), place(int64_t{run.origin.y} - metrics.tmAscent - 1),
+             place(run.origin.x + width + slack), place(int64_t{run.origin.y} + metrics.tmDescent + 1)};
+    if (run.opaque && !run.opaqueBox.IsEmpty())
+        box = Rect{std::min(box.left, run.opaqueBox.left), std::min(box.top, run.opaqueBox.top),
+                   std::max(box.right, run.opaqueBox.right), std::max(box.bottom, run.opaqueBox.bottom)};
+    ReportChanged(Intersect(box, clip.Bounds()));
+}
+
+void WindowDevice::Transfer(const ImageTransfer& transfer, const Region& clip) {
+    ++m_reportingDepth;
+    RasterDevice::Transfer(transfer, clip);
+    --m_reportingDepth;
+    if (!clip.IsEmpty())
+        ReportChanged(Intersect(transfer.destination, clip.Bounds()));
+}
+
+ColorRef WindowDevice::SetPixel(Point point, ColorRef colour) {
+    ColorRef set = RasterDevice::SetPixel(point, colour);
+    if (set != CLR_INVALID && point.x < INT32_MAX && point.y < INT32_MAX)
+        ReportChanged(Rect{point.x, point.y, point.x + 1, point.y + 1});
+    return set;
+}
+
 std::shared_ptr<BitmapObject> MakeSectionObject(const BitmapInfoHeader& header, const uint32_t* masks,
                                                 std::span<const ColorRef, 256> table) {
     std::optional<DibLayout> layout = DescribeDib(header, masks);

@@ -22,6 +22,9 @@ struct ModalFrame {
 
 thread_local std::vector<ModalFrame*> t_modalFrames;
 
+// The longest a modal loop waits before it looks at its frame again.
+constexpr uint32_t kModalWaitSliceMs = 50;
+
 bool StillRunning(const ModalFrame& frame) {
     if (frame.ended)
         return false;
@@ -55,9 +58,17 @@ int RunModalLoop(HWND hwnd) {
     frame.window = hwnd;
     t_modalFrames.push_back(&frame);
     ++queue->modalDepth;
+    // The frame is checked after every retrieval, including one that found nothing: a task run
+    // while retrieving may end the loop and then pump the queue itself (taking the wake-up
+    // message), so waiting for a message could wait for ever.
     MSG msg;
     while (StillRunning(frame)) {
-        if (!GetMessage(&msg, 0, 0, 0)) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (StillRunning(frame))
+                WaitMessage(kModalWaitSliceMs);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop ends too
             break;
         }

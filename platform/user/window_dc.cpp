@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/base/clock.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/region.h"
@@ -12,16 +11,11 @@ namespace user {
 
 namespace {
 
-// A drawing call that comes this long after the last presentation shows what was drawn.
-constexpr uint64_t kFrameMs = 10;
-
 // What a window DC draws on: the window's surface, looked up again at every drawing call, so a
 // DC kept across a move, a restack or a resize draws where the window is now.
 class WindowFramebufferSource final : public gdi::FramebufferSource {
 public:
-    WindowFramebufferSource(HWND hwnd, SurfaceClip clip) : m_hwnd(hwnd), m_clip(clip) {
-        m_lastShownMs = base::CurrentClock().MonotonicMs();
-    }
+    WindowFramebufferSource(HWND hwnd, SurfaceClip clip) : m_hwnd(hwnd), m_clip(clip) {}
 
     const gdi::Surface& Framebuffer() override {
         Refresh();
@@ -36,9 +30,14 @@ public:
         return m_origin;
     }
 
+    // Each drawing operation shows what it touched at once (the backend copies just that area).
+    void Changed(const gdi::Rect& area) override {
+        if (m_framebuffer)
+            PresentWindowArea(m_hwnd, RECT{area.left, area.top, area.right, area.bottom});
+    }
+
     // Shows the window's visible area on the screen.
     void Show() {
-        m_lastShownMs = base::CurrentClock().MonotonicMs();
         base::Result<WindowSurface> surface = GetWindowSurface(m_hwnd, m_clip);
         if (surface.Ok())
             PresentWindowArea(m_hwnd, surface->clientArea);
@@ -46,8 +45,6 @@ public:
 
 private:
     void Refresh() {
-        if (base::CurrentClock().MonotonicMs() - m_lastShownMs >= kFrameMs)
-            Show();
         base::Result<WindowSurface> surface = GetWindowSurface(m_hwnd, m_clip);
         if (!surface.Ok()) {
             // The window went away: nothing may be drawn.
@@ -73,7 +70,6 @@ private:
 
     HWND m_hwnd;
     SurfaceClip m_clip;
-    uint64_t m_lastShownMs = 0;
     std::shared_ptr<user::Framebuffer> m_framebuffer;
     gdi::Surface m_pixels;
     gdi::Region m_region;

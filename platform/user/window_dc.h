@@ -2,10 +2,10 @@
 // Window device contexts: a DC of the drawing layer that draws into the top-level window's
 // framebuffer at the window's client origin, clipped to the window's visible region as it is at
 // each drawing call (siblings above it are never drawn over; its children are cut out when it
-// has WS_CLIPCHILDREN). Drawing reaches the screen without the message loop: ReleaseDC shows it,
-// and so does any drawing call that comes a frame (10 ms) or more after the last one was shown,
-// so that a transition drawn step by step shows each step while the caller waits. Interface
-// thread only.
+// has WS_CLIPCHILDREN). Drawing reaches the screen without the message loop: each drawing call
+// shows the area it touched as soon as it is done (the drawing layer reports it through
+// gdi::FramebufferSource::Changed), so a transition drawn step by step shows each step while the
+// caller waits; ReleaseDC shows the window's whole visible area once more. Interface thread only.
 
 #include "platform/user/types.h"
 #include "platform/user/window_surface.h"

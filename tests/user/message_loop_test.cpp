@@ -217,6 +217,17 @@ TEST_F(ModalLoopTest, NestedLoopsEndInnerFirstWithTheirResults) {
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(ModalLoopTest, EndsWhenATaskEndsItAndThenPumpsTheQueue) {
+    // The task runs while the loop retrieves, ends the loop and pumps (a DoEvents), which takes the
+    // loop's wake-up message: the loop must still see that it has ended.
+    PostThreadTask(GetCurrentThreadId(), [&] {
+        EndModalLoop(dialog, 6);
+        DispatchPendingMessages();
+    });
+    EXPECT_EQ(RunModalLoop(dialog), 6);
+    EXPECT_EQ(ModalLoopDepth(), 0);
+}
+
 TEST_F(ModalLoopTest, QuitEndsTheLoopAndIsPostedAgain) {
     PostQuitMessage(4);
     EXPECT_EQ(RunModalLoop(dialog), 0);

@@ -1,11 +1,15 @@
 // Window device contexts: drawing through the drawing layer lands in the framebuffer at the
 // window's place, never over a sibling above, and over children only where the parent's style
 // allows.
+#include <map>
+#include <memory>
+
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/headless_backend.h"
 #include "platform/user/paint.h"
 #include "platform/user/window_dc.h"
+#include "platform/user/window_system.h"
 #include "tests/user/window_test_fixture.h"
 
 namespace user::testing {
@@ -97,23 +101,56 @@ TEST_F(WindowDcTest, DrawsAtTheWindowsClientOriginAndFollowsItsMoves) {
     EXPECT_FALSE(GetDC(0x40FFFFFF));
 }
 
-TEST_F(WindowDcTest, ReleaseShowsTheDrawingAndAFrameLaterDrawingShowsAsItGoes) {
+// A backend with a screen of its own: what is presented is copied out of the framebuffer, so
+// the screen shows only what was presented.
+class ScreenCopyBackend final : public Backend {
+public:
+    const char* Name() const override { return "screen-copy"; }
+    void Present(HWND window, const Framebuffer& framebuffer, const RECT& area) override {
+        Framebuffer& screen =
+            m_screens.try_emplace(window, framebuffer.Width(), framebuffer.Height()).first->second;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                screen.Row(y)[x] = framebuffer.Pixel(x, y);
+        ++presentCount;
+        lastPresented = area;
+    }
+    uint32_t ScreenPixel(HWND window, int x, int y) const {
+        auto found = m_screens.find(window);
+        return found == m_screens.end() ? 0 : found->second.Pixel(x, y);
+    }
+    uint64_t presentCount = 0;
+    RECT lastPresented;
+
+private:
+    std::map<HWND, Framebuffer> m_screens;
+};
+
+TEST_F(WindowDcTest, EachDrawingCallReachesTheScreenBeforeReleaseDc) {
+    ResetWindowSystem();
+    auto owned = std::make_unique<ScreenCopyBackend>();
+    ScreenCopyBackend* backend = owned.get();
+    ASSERT_TRUE(InstallBackend(std::move(owned)).Ok());
     HWND top = CreateLogWindow(RECT{0, 0, 20, 20}, WS_VISIBLE);
-    HeadlessBackend* backend = ActiveHeadlessBackend();
-    ASSERT_NE(backend, nullptr);
-    uint64_t start = backend->Record(top)->presentCount;
-    HDC dc = GetDC(top);
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(base::Rgb(9, 9, 9));
-    gdi::FillRect(dc, gdi::Rect{0, 0, 5, 5}, brush);
-    EXPECT_EQ(backend->Record(top)->presentCount, start); // within one frame: not yet
-    clock.Advance(10);                                    // the caller waits between two steps
-    gdi::FillRect(dc, gdi::Rect{5, 5, 10, 10}, brush);
-    EXPECT_GT(backend->Record(top)->presentCount, start);
-    uint64_t stepped = backend->Record(top)->presentCount;
-    ReleaseDC(top, dc);
-    EXPECT_EQ(backend->Record(top)->presentCount, stepped + 1);
-    EXPECT_EQ(backend->Record(top)->lastPresented, (RECT{0, 0, 20, 20}));
+    HWND child = CreateLogChild(top, RECT{4, 4, 16, 16}, WS_VISIBLE);
+    HDC dc = GetDC(child);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(base::Rgb(9, 8, 7));
+    uint64_t before = backend->presentCount;
+    // No time passes between the steps, as when a transition draws its steps back to back.
+    ASSERT_TRUE(gdi::FillRect(dc, gdi::Rect{0, 0, 2, 2}, brush));
+    EXPECT_EQ(backend->ScreenPixel(top, 4, 4), 0x090807u);
+    EXPECT_EQ(backend->lastPresented, (RECT{4, 4, 6, 6})); // just the area drawn
+    EXPECT_EQ(gdi::SetPixel(dc, 5, 5, base::Rgb(1, 2, 3)), base::Rgb(1, 2, 3));
+    EXPECT_EQ(backend->ScreenPixel(top, 9, 9), 0x010203u);
+    EXPECT_EQ(backend->presentCount, before + 2);
+    // Drawing clipped away entirely shows nothing.
+    ASSERT_TRUE(gdi::FillRect(dc, gdi::Rect{-10, -10, -5, -5}, brush));
+    EXPECT_EQ(backend->presentCount, before + 2);
+    EXPECT_EQ(ReleaseDC(child, dc), 1);
+    EXPECT_EQ(backend->lastPresented, (RECT{4, 4, 16, 16}));
     gdi::DeleteObject(gdi::HGDIOBJ(brush.value));
+    ResetWindowSystem();
+    ASSERT_TRUE(InstallBackend(std::make_unique<HeadlessBackend>()).Ok());
 }
 
 TEST_F(WindowDcTest, PaintDcIsClippedToTheAreaBeingPainted) {
