@@ -37,7 +37,8 @@ struct BenchLibrary {
         uint64_t size = 0;
         size_t slice = 0;
         while (size < kTargetFileSize) {
-            // Appended rather than "G" + to_string(...), which trips a false -Wrestrict in g++ 12.
+            // Names are appended rather than "G" + to_string(...), which trips a false -Wrestrict
+            // in g++ 12.
             std::string groupName = "G";
             groupName += std::to_string(sources.size());
             tools::LibraryGroupSource group{groupName, {}};
@@ -47,7 +48,8 @@ struct BenchLibrary {
                 size_t start = (slice++ * 40503) % (pixels.size() - length);
                 std::vector<uint8_t> data(pixels.begin() + static_cast<ptrdiff_t>(start),
                                           pixels.begin() + static_cast<ptrdiff_t>(start + length));
-                std::string name = "O" + std::to_string(index);
+                std::string name = "O";
+                name += std::to_string(index);
                 tools::LibraryObjectSource object{name, index % 2 ? "RAW" : "MM1", {}};
                 object.stored = index % 2 ? data : tools::MakeCompressedObject(data);
                 size += object.stored.size() + 16;
