@@ -1,9 +1,14 @@
+// The frame loader's object and its decoding: the steps that turn the data received so far into
+// a frame. Where the bytes come from (files, downloads) is in frame_loader_load.cpp.
 #include "controls/frame_loader/frame_loader.h"
 
 #include "controls/frame_loader/decode_operation.h"
+#include "controls/frame_loader/download_callback.h"
 #include "platform/codec/codec_error.h"
 
+#include <atomic>
 #include <new>
+#include <optional>
 
 namespace controls {
 namespace {
@@ -16,28 +21,46 @@ bool IsFrameDepth(int bitCount) {
     return bitCount == 8 || bitCount == 24;
 }
 
+uint32_t NextLoadId() {
+    // Ids are never 0, so a zero-filled slot table names no load.
+    static std::atomic<uint32_t> lastId{0};
+    uint32_t id = lastId.fetch_add(1) + 1;
+    return id != 0 ? id : lastId.fetch_add(1) + 1;
+}
+
 } // namespace
 
 base::Result<std::unique_ptr<FrameLoader>> FrameLoader::InitFrameLoader(int32_t frameIndex, LoadKind kind) {
+    return InitFrameLoader(nullptr, frameIndex, kind);
+}
+
+base::Result<std::unique_ptr<FrameLoader>> FrameLoader::InitFrameLoader(IKavroTalk* owner, int32_t frameIndex,
+                                                                        LoadKind kind) {
     try {
-        return std::unique_ptr<FrameLoader>(new FrameLoader(frameIndex, kind));
+        return std::unique_ptr<FrameLoader>(new FrameLoader(owner, frameIndex, kind));
     } catch (const std::bad_alloc&) {
         return base::Failure{kLoadOutOfMemory};
     }
 }
 
-FrameLoader::FrameLoader(int32_t frameIndex, LoadKind kind) {
+FrameLoader::FrameLoader(IKavroTalk* owner, int32_t frameIndex, LoadKind kind) : m_owner(owner) {
     m_notice.frameIndex = frameIndex;
     m_notice.kind = kind;
+    m_notice.loadId = NextLoadId();
 }
 
 FrameLoader::~FrameLoader() {
+    // A download still running stops without a notice (its binding makes no more calls).
+    m_download.reset();
     DestroyFrameLoader();
+    m_owner.Reset();
 }
 
 void FrameLoader::DestroyFrameLoader() {
     m_decoder.reset();
     m_blob = {};
+    m_data.Reset();
+    m_dataSize = 0;
     m_picture.Reset();
     m_notice.data = 0;
 }
@@ -49,6 +72,16 @@ void FrameLoader::SetLoaderThumbnail(codec::Thumbnail thumbnail) {
 base::GlobalBlock FrameLoader::TakePicture() {
     m_notice.data = 0;
     return std::move(m_picture);
+}
+
+const codec::Frame* FrameLoader::PartialPicture() const {
+    if (!m_decoder || !m_rowsReady || m_decoder->Picture().Empty())
+        return nullptr;
+    return &m_decoder->Picture();
+}
+
+void FrameLoader::OnPartialRows() {
+    m_rowsReady = true;
 }
 
 base::Result<base::GlobalBlock> FrameLoader::DecodeBlob(std::span<const uint8_t> bytes) {
@@ -74,7 +107,13 @@ base::Result<base::GlobalBlock> FrameLoader::DecodeBlob(std::span<const uint8_t>
 void FrameLoader::DecodeStep() {
     if (m_decoded || m_failed)
         return;
-    std::span<const uint8_t> data = DataBytes();
+    // The bytes received so far: the blob, or the data block locked for the step.
+    std::optional<base::GlobalLockGuard> lock;
+    std::span<const uint8_t> data = m_blob;
+    if (m_data) {
+        lock.emplace(m_data.Get());
+        data = *lock ? std::span<const uint8_t>(lock->Bytes(), m_dataSize) : std::span<const uint8_t>();
+    }
     if (m_state == LoaderState::NotStarted && !StartDecoding(data))
         return;
     RunDecoding(data);
@@ -82,15 +121,20 @@ void FrameLoader::DecodeStep() {
 
 bool FrameLoader::StartDecoding(std::span<const uint8_t> data) {
     codec::DataComplete complete = m_dataComplete ? codec::DataComplete::Yes : codec::DataComplete::No;
-    // A probe that does not recognise the data fails this step only: a later step, with more
-    // data, probes again.
     codec::ProbeResult probe = codec::Probe(data, complete);
+    if (probe.status == codec::ProbeStatus::NeedMoreData) {
+        // The data begins like a picture whose header has not all arrived: the next step, with
+        // more data, probes again.
+        m_lastResult = base::S_OK;
+        return false;
+    }
+    // Data that does not begin like a picture never becomes one; the load fails here.
     if (probe.status != codec::ProbeStatus::Recognised) {
-        m_lastResult = kLoadInvalidPicture;
+        FailDecoding(kLoadInvalidPicture);
         return false;
     }
     if (!IsFrameDepth(probe.info.bitCount)) {
-        m_lastResult = kLoadUnsupportedDepth;
+        FailDecoding(kLoadUnsupportedDepth);
         return false;
     }
     m_colours = probe.info.bitCount == 8 ? 256 : 0;
@@ -98,7 +142,7 @@ bool FrameLoader::StartDecoding(std::span<const uint8_t> data) {
     base::Result<std::unique_ptr<codec::Decoder>> decoder =
         codec::Decoder::Create(probe.info, DecodeOptionsFor(choice, m_thumbnail));
     if (!decoder) {
-        m_lastResult = LoadFailure(decoder.Error());
+        FailDecoding(LoadFailure(decoder.Error()));
         return false;
     }
     m_decoder = std::move(decoder).Value();
@@ -116,10 +160,13 @@ void FrameLoader::RunDecoding(std::span<const uint8_t> data) {
     codec::DecodeStatus status = m_decoder->Push(fresh, complete);
     m_consumed = m_decoder->BytesReceived();
     m_state = LoaderState::Running;
+    m_rowsReady = false;
     switch (status) {
     case codec::DecodeStatus::NeedMoreData:
+        return;
     case codec::DecodeStatus::RowsReady:
         // The rows decoded so far are in the decoder's picture; the next step goes on.
+        OnPartialRows();
         return;
     case codec::DecodeStatus::Failed:
         FailDecoding(LoadFailure(m_decoder->Error()));
@@ -146,6 +193,7 @@ void FrameLoader::RunDecoding(std::span<const uint8_t> data) {
 
 void FrameLoader::FailDecoding(base::HRESULT result) {
     m_decoder.reset();
+    m_rowsReady = false;
     m_state = LoaderState::NotStarted;
     m_failed = true;
     m_lastResult = result;

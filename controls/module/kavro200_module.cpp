@@ -4,6 +4,7 @@
 
 #include "controls/module/kavro200_module.h"
 
+#include "controls/backdrop/backdrop_class.h"
 #include "controls/library_control/library_control_class.h"
 #include "platform/com/class_ids.h"
 
@@ -13,10 +14,12 @@ namespace {
 // Registration order of the library's classes: backdrop, image, button, label, scroll, the
 // library control, then the property pages.
 const com::ClassEntry kClasses[] = {
+    {&KavroBackdropClass(), &CreateKavroBackdrop, &KavroBackdropScript},
     {&KavroLibClass(), &CreateKavroLib, &KavroLibScript},
 };
 
 const com::CoclassInfo* const kLibraryClasses[] = {
+    &KavroBackdropClass(),
     &KavroLibClass(),
 };
 

@@ -1,0 +1,252 @@
+// The backdrop's composition against a direct blit of the same pixels: UpdateScreen's work on a
+// 640 x 480 backdrop with 20 keyed children of 64 x 64 to 200 x 150 (recompose everything, present
+// with a plain copy), and UpdateChanges' work after one child moved (recompose and present its
+// old and new places). The anchors blit the finished composite's same areas to the same target.
+// Runs interleaved with repetitions and prints the ratios of the medians.
+
+#include "controls/backdrop/backdrop_engine.h"
+#include "imaging/blits/copy_dib_rect.h"
+#include "platform/base/clock.h"
+#include "platform/gdi/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using controls::RectXYWH;
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr base::ColorRef kKey = 0xFF00FF;
+
+// A child that paints a 24-bit picture with a transparent key into the composite's rows.
+class KeyedChild final : public com::Object<controls::IKavroTalk> {
+public:
+    KeyedChild(int32_t width, int32_t height, uint32_t seed) {
+        auto made = imaging::CreateBlankDib(width, height, 24);
+        m_frame.reset(made ? *made : nullptr);
+        if (!m_frame)
+            return;
+        std::mt19937 random(seed);
+        uint8_t* bits = imaging::DibBits(m_frame.get());
+        uint64_t stride = imaging::DibStride(width, 24);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                uint8_t* pixel = bits + y * stride + x * 3;
+                // A ring of key colour around an opaque body, so the key test does real work.
+                bool key = x < 4 || y < 4 || x >= width - 4 || y >= height - 4 || (x + y) % 11 == 0;
+                uint32_t colour = key ? kKey : (random() & 0xFFFFFF);
+                pixel[0] = static_cast<uint8_t>(colour >> 16);
+                pixel[1] = static_cast<uint8_t>(colour >> 8);
+                pixel[2] = static_cast<uint8_t>(colour);
+            }
+    }
+    void Place(RectXYWH rect) { m_rect = rect; }
+
+    base::HRESULT CallControl(uint32_t request, uintptr_t data) override {
+        if (request == controls::TalkSetSurface) {
+            m_surface = data ? *controls::TalkRecord<controls::SurfaceInfo>(data) : controls::SurfaceInfo{};
+        } else if (request == controls::TalkPaint && data && m_surface.bits && m_frame) {
+            const RectXYWH& part = *controls::TalkRecord<RectXYWH>(data);
+            auto* header = static_cast<imaging::PackedDib*>(const_cast<void*>(m_surface.header));
+            (void)imaging::CopyDibRectKeyed(
+                header, m_surface.bits, m_frame.get(), imaging::DibBits(m_frame.get()), part.left, part.top,
+                part.width, part.height, part.left - m_rect.left, part.top - m_rect.top, kKey);
+        }
+        return base::S_OK;
+    }
+
+private:
+    imaging::GlobalPtr<imaging::PackedDib> m_frame;
+    controls::SurfaceInfo m_surface;
+    RectXYWH m_rect;
+};
+
+// A screen-sized target: a 24-bit section in a memory context.
+struct Screen {
+    Screen() {
+        dc = gdi::CreateCompatibleDC(gdi::HDC());
+        gdi::BitmapInfoHeader header;
+        header.biWidth = kWidth;
+        header.biHeight = kHeight;
+        header.biBitCount = 24;
+        void* bits = nullptr;
+        bitmap = gdi::CreateDIBSection(dc, &header, 0, &bits);
+        old = gdi::SelectObject(dc, bitmap);
+    }
+    ~Screen() {
+        gdi::SelectObject(dc, old);
+        gdi::DeleteObject(bitmap);
+        gdi::DeleteDC(dc);
+    }
+    gdi::HDC dc;
+    gdi::HBITMAP bitmap;
+    gdi::HBITMAP old;
+};
+
+struct Scene {
+    Scene() {
+        engine.SetUpdates(1);
+        engine.SetBackColor(0x406080);
+        (void)engine.CreateComposite(kWidth, kHeight);
+        std::mt19937 random(7);
+        for (int index = 0; index < 20; ++index) {
+            int32_t width = 64 + static_cast<int32_t>(random() % 137);
+            int32_t height = 64 + static_cast<int32_t>(random() % 87);
+            RectXYWH rect{static_cast<int32_t>(random() % (kWidth - width)),
+                          static_cast<int32_t>(random() % (kHeight - height)), width, height};
+            auto child = com::ComPtr<KeyedChild>(new KeyedChild(width, height, static_cast<uint32_t>(index)));
+            child->Place(rect);
+            controls::ChildState state{child.Get(), &rect, index % 5, 1, 0, 0};
+            engine.AttachChild(gdi::HDC(), state);
+            children.push_back(child);
+            rects.push_back(rect);
+        }
+        RectXYWH whole{0, 0, kWidth, kHeight};
+        engine.RepaintBackdrop(screen.dc, &whole);
+    }
+    // The composite to the screen, a plain block transfer of the area.
+    void DirectBlit(const RectXYWH& area) {
+        gdi::BitBlt(screen.dc, area.left, area.top, area.width, area.height, engine.CompositeInfo().dc,
+                    area.left, area.top, gdi::SRCCOPY);
+    }
+
+    base::FakeClock clock{1000};
+    base::ScopedClock scopedClock{clock};
+    Screen screen;
+    controls::BackdropEngine engine;
+    std::vector<com::ComPtr<KeyedChild>> children;
+    std::vector<RectXYWH> rects;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+constexpr int64_t kFrameBytes = int64_t{kWidth} * kHeight * 3;
+
+void BM_UpdateScreenRecompose(benchmark::State& state) {
+    Scene& scene = TheScene();
+    RectXYWH whole{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        scene.engine.RepaintBackdrop(scene.screen.dc, &whole);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_UpdateScreenRecompose)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateScreenDirectBlit(benchmark::State& state) {
+    Scene& scene = TheScene();
+    RectXYWH whole{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        scene.DirectBlit(whole);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_UpdateScreenDirectBlit)->Unit(benchmark::kMicrosecond);
+
+// One child moves between two places 200 pixels apart; the old and new places are recomposed and
+// presented.
+void BM_UpdateChangesMoveOne(benchmark::State& state) {
+    Scene& scene = TheScene();
+    controls::IKavroTalk* child = scene.children[3].Get();
+    RectXYWH home = scene.rects[3];
+    RectXYWH away{(home.left + 200) % (kWidth - home.width), home.top, home.width, home.height};
+    bool there = false;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        RectXYWH target = there ? home : away;
+        there = !there;
+        scene.engine.SetUpdates(0);
+        scene.engine.MoveChild(gdi::HDC(), child, target);
+        scene.engine.SetUpdates(1);
+        scene.engine.RepaintBackdrop(scene.screen.dc, nullptr);
+        bytes += int64_t{home.width} * home.height * 3 * 2;
+        benchmark::ClobberMemory();
+    }
+    scene.children[3]->Place(home);
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_UpdateChangesMoveOne)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateChangesDirectBlit(benchmark::State& state) {
+    Scene& scene = TheScene();
+    RectXYWH home = scene.rects[3];
+    RectXYWH away{(home.left + 200) % (kWidth - home.width), home.top, home.width, home.height};
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        scene.DirectBlit(home);
+        scene.DirectBlit(away);
+        bytes += int64_t{home.width} * home.height * 3 * 2;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_UpdateChangesDirectBlit)->Unit(benchmark::kMicrosecond);
+
+class MedianRecorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name != "median")
+                continue;
+            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6; // microseconds
+            auto found = run.counters.find("bytes_per_second");
+            if (found != run.counters.end())
+                m_medians[run.run_name.function_name] = found->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char* what, const std::string& ours, const std::string& anchor) const {
+        auto a = m_medians.find(ours);
+        auto b = m_medians.find(anchor);
+        if (a == m_medians.end() || b == m_medians.end() || b->second == 0)
+            return;
+        std::printf("%s: %.2f of the direct blit's throughput (medians)\n", what, a->second / b->second);
+    }
+    void PrintFrameBudget(const std::string& ours) const {
+        auto found = m_seconds.find(ours);
+        if (found != m_seconds.end())
+            std::printf("%s: %.2f ms of a 16.7 ms frame (median)\n", ours.c_str(), found->second * 1e3);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.push_back(repetitions.data());
+    arguments.push_back(interleave.data());
+    arguments.push_back(aggregates.data());
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(argv[index]);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    MedianRecorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("UpdateScreen recomposition / direct blit", "BM_UpdateScreenRecompose",
+                        "BM_UpdateScreenDirectBlit");
+    reporter.PrintRatio("UpdateChanges after one move / direct blit", "BM_UpdateChangesMoveOne",
+                        "BM_UpdateChangesDirectBlit");
+    reporter.PrintFrameBudget("BM_UpdateScreenRecompose");
+    return 0;
+}
