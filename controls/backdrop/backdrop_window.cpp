@@ -2,6 +2,7 @@
 
 #include "controls/backdrop/backdrop_control.h"
 
+#include "controls/drawing/design_frame.h"
 #include "controls/talk/find_backdrop.h"
 #include "imaging/transitions/wipe_type.h"
 #include "platform/com/dispids.h"
@@ -227,19 +228,7 @@ user::LRESULT KavroBackdrop::OnFindBackdrop(user::UINT, user::WPARAM wParam, use
 // ---- drawing ----
 
 void KavroBackdrop::DrawSunkenFrame(user::HDC dc, const user::RECT& bounds) {
-    gdi::HBRUSH face = gdi::CreateSolidBrush(gdi::GetSysColor(base::COLOR_BTNFACE));
-    gdi::FillRect(dc, gdi::Rect{bounds.left, bounds.top, bounds.right, bounds.bottom}, face);
-    gdi::DeleteObject(face);
-    if (bounds.Empty())
-        return;
-    gdi::HBRUSH shadow = gdi::CreateSolidBrush(gdi::GetSysColor(base::COLOR_3DDKSHADOW));
-    gdi::HBRUSH highlight = gdi::CreateSolidBrush(gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT));
-    gdi::FillRect(dc, gdi::Rect{bounds.left, bounds.top, bounds.right, bounds.top + 1}, shadow);
-    gdi::FillRect(dc, gdi::Rect{bounds.left, bounds.top, bounds.left + 1, bounds.bottom}, shadow);
-    gdi::FillRect(dc, gdi::Rect{bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom}, highlight);
-    gdi::FillRect(dc, gdi::Rect{bounds.right - 1, bounds.top, bounds.right, bounds.bottom}, highlight);
-    gdi::DeleteObject(shadow);
-    gdi::DeleteObject(highlight);
+    DrawButtonFrame(dc, gdi::Rect{bounds.left, bounds.top, bounds.right, bounds.bottom}, FrameStyle::Sunken);
 }
 
 void KavroBackdrop::DrawDesign(user::HDC dc, const user::RECT& bounds, bool firstErase) {

@@ -1,4 +1,4 @@
-#include "controls/library_control/design_frame.h"
+#include "controls/drawing/design_frame.h"
 
 #include "platform/base/display.h"
 #include "platform/gdi/colours.h"
