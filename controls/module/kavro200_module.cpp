@@ -5,6 +5,7 @@
 #include "controls/module/kavro200_module.h"
 
 #include "controls/backdrop/backdrop_class.h"
+#include "controls/image_control/image_control_class.h"
 #include "controls/library_control/library_control_class.h"
 #include "platform/com/class_ids.h"
 
@@ -15,11 +16,13 @@ namespace {
 // library control, then the property pages.
 const com::ClassEntry kClasses[] = {
     {&KavroBackdropClass(), &CreateKavroBackdrop, &KavroBackdropScript},
+    {&KavroImageClass(), &CreateKavroImage, &KavroImageScript},
     {&KavroLibClass(), &CreateKavroLib, &KavroLibScript},
 };
 
 const com::CoclassInfo* const kLibraryClasses[] = {
     &KavroBackdropClass(),
+    &KavroImageClass(),
     &KavroLibClass(),
 };
 

@@ -1,0 +1,353 @@
+#include "controls/image_control/image_face.h"
+
+#include "imaging/blits/surface_ops.h"
+#include "imaging/frames/global_ptr.h"
+#include "imaging/kavro_error.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/palette.h"
+
+#include <algorithm>
+
+namespace controls {
+namespace {
+
+// The widest highlight pen: wider ones only fill the picture and cost the renderer for nothing.
+constexpr int32_t kMaxHiLiteWidth = 256;
+
+} // namespace
+
+ImageFace::ImageFace() {
+    (void)m_set.InitSurfaceSet(2);
+    if (m_set.SelectSurface(1) == 0)
+        m_set.SetSurfaceStyle(imaging::kStyleKeyed);
+}
+
+uint32_t ImageFace::FaceState() const {
+    return (m_hasComposite ? kFaceCompositeAttached : 0u) | (m_hasFrame ? kFaceHasFrame : 0u) |
+           (m_ready ? kFaceReady : 0u);
+}
+
+void ImageFace::UpdateReadiness() {
+    const imaging::Surface* entry = m_set.Entry(m_frameEntry);
+    m_hasFrame = entry && entry->header ? 1 : 0;
+    if (m_hasFrame && m_hasComposite) {
+        (void)m_set.SelectSurface(m_frameEntry);
+        (void)m_set.GetSurfaceSize(&m_width, &m_height);
+        m_ready = 1;
+    } else {
+        m_ready = 0;
+        if (!m_hasFrame)
+            m_width = m_height = 0;
+    }
+}
+
+void ImageFace::FaceSetSurface(const SurfaceInfo* surface) {
+    if (!surface || !surface->bits || !surface->dc || !surface->header) {
+        m_hasComposite = 0;
+        m_ready = 0;
+        if (m_set.SelectSurface(0) == 0)
+            (void)m_set.FreeSurface();
+        return;
+    }
+    imaging::Surface* entry = m_set.Entry(0);
+    auto* header = static_cast<imaging::PackedDib*>(const_cast<void*>(surface->header));
+    if (entry && !(entry->dc == surface->dc && entry->header == header && entry->bits == surface->bits)) {
+        (void)m_set.SelectSurface(0);
+        (void)m_set.AttachSurface(surface->dc, header, surface->bits, surface->palette);
+    }
+    m_hasComposite = 1;
+    UpdateReadiness();
+}
+
+void ImageFace::FaceClear() {
+    for (int32_t index = 1; index < m_set.Count(); ++index) {
+        if (m_set.SelectSurface(index) == 0)
+            (void)m_set.FreeSurface();
+    }
+    m_hasFrame = 0;
+    m_ready = 0;
+    m_pressed = 0;
+    m_regionPressed = 0;
+    m_hotSpots.clear();
+    m_frameEntry = 1;
+    m_width = m_height = 0;
+}
+
+int ImageFace::StoreFrame(imaging::PackedDib* frame, int32_t frameIndex) {
+    int32_t index = frameIndex + 1;
+    if (!m_set.Entry(index)) {
+        (void)imaging::FreeGlobalPtr(frame);
+        return imaging::ErrIndexOutOfRange;
+    }
+    (void)m_set.SelectSurface(index);
+    int code = m_set.AttachFrameDib(frame, gdi::HPALETTE{}, imaging::kOwnedFrame);
+    if (code != 0)
+        return code;
+    m_set.SetSurfaceStyle(m_backStyle);
+    m_set.SetSurfaceKeyColor(m_keyColor);
+    UpdateReadiness();
+    return 0;
+}
+
+int ImageFace::SelectFrame(int32_t frameIndex) {
+    if (!m_set.Entry(frameIndex + 1))
+        return imaging::ErrIndexOutOfRange;
+    m_frameEntry = frameIndex + 1;
+    (void)m_set.SelectSurface(m_frameEntry);
+    (void)m_set.GetSurfaceSize(&m_width, &m_height);
+    UpdateReadiness();
+    return 0;
+}
+
+int ImageFace::SetFrameCount(int32_t count) {
+    int32_t entries = (count < 1 || count > 0x7FFFFFFE) ? 2 : count + 1;
+    int32_t before = m_set.Count();
+    int code = m_set.SetSurfaceCount(entries);
+    if (code != 0)
+        return code;
+    for (int32_t index = std::max(before, 1); index < m_set.Count(); ++index) {
+        (void)m_set.SelectSurface(index);
+        m_set.SetSurfaceStyle(m_backStyle);
+        m_set.SetSurfaceKeyColor(m_keyColor);
+    }
+    if (m_frameEntry >= m_set.Count())
+        m_frameEntry = 1;
+    UpdateReadiness();
+    return 0;
+}
+
+void ImageFace::FrameSize(int32_t frameIndex, int32_t& width, int32_t& height) const {
+    width = height = 0;
+    const imaging::Surface* entry = m_set.Entry(frameIndex + 1);
+    if (!entry || !entry->header)
+        return;
+    width = entry->header->bmiHeader.biWidth;
+    height = entry->header->bmiHeader.biHeight < 0 ? -entry->header->bmiHeader.biHeight
+                                                   : entry->header->bmiHeader.biHeight;
+}
+
+bool ImageFace::FrameHasPicture(int32_t frameIndex) const {
+    int32_t width = 0;
+    int32_t height = 0;
+    FrameSize(frameIndex, width, height);
+    return width != 0 && height != 0;
+}
+
+void ImageFace::ReleaseFrame(int32_t frameIndex) {
+    if (m_set.SelectSurface(frameIndex + 1) == 0 && m_set.Entry(frameIndex + 1))
+        (void)m_set.FreeSurface();
+    UpdateReadiness();
+}
+
+void ImageFace::SetClickStyle(int32_t style) {
+    if (style == 1 || style == 2)
+        m_clickStyle = style;
+}
+
+void ImageFace::SetBackStyle(int32_t style) {
+    if (style != imaging::kStyleKeyed && style != imaging::kStyleOpaque)
+        return;
+    m_backStyle = style;
+    for (int32_t index = 1; index < m_set.Count(); ++index) {
+        (void)m_set.SelectSurface(index);
+        m_set.SetSurfaceStyle(style);
+    }
+    (void)m_set.SelectSurface(m_frameEntry);
+}
+
+void ImageFace::SetKeyColor(base::ColorRef colour) {
+    m_keyColor = colour;
+    for (int32_t index = 1; index < m_set.Count(); ++index) {
+        (void)m_set.SelectSurface(index);
+        m_set.SetSurfaceKeyColor(colour);
+    }
+    (void)m_set.SelectSurface(m_frameEntry);
+}
+
+void ImageFace::SetHotSpotCount(int32_t count) {
+    if (count <= 0) {
+        m_hotSpots.clear();
+        return;
+    }
+    m_hotSpots.resize(static_cast<size_t>(count));
+}
+
+void ImageFace::FaceSetPosition(int32_t x, int32_t y) {
+    m_x = x;
+    m_y = y;
+    UpdateReadiness();
+}
+
+bool ImageFace::HitTest(int32_t x, int32_t y) {
+    if (!imaging::XYWHContains(PictureRect(), x, y))
+        return false;
+    if (m_clickStyle == 1 && m_ready) {
+        (void)m_set.SelectSurface(m_frameEntry);
+        return imaging::HitTestSurface(m_set, x - m_x, y - m_y) != 0;
+    }
+    return true;
+}
+
+int32_t ImageFace::RegionAt(int32_t x, int32_t y) const {
+    for (size_t index = 0; index < m_hotSpots.size(); ++index) {
+        RectXYWH spot = m_hotSpots[index];
+        spot.left += m_x;
+        spot.top += m_y;
+        if (imaging::XYWHContains(spot, x, y))
+            return static_cast<int32_t>(index);
+    }
+    return -1;
+}
+
+MouseActions ImageFace::FacePress(int32_t x, int32_t y) {
+    MouseActions actions = kActionMouseDown;
+    if (m_ready && HitTest(x, y)) {
+        m_pressed = 1;
+        if (RegionAt(x, y) == m_currentRegion) {
+            m_regionPressed = 1;
+            actions |= kActionRegionDown;
+        }
+    }
+    return actions;
+}
+
+MouseActions ImageFace::FaceMove(int32_t x, int32_t y) {
+    if (!m_ready)
+        return kActionMouseMove;
+    MouseActions actions = 0;
+    bool repaint = false;
+    bool inside = HitTest(x, y);
+    int32_t region = inside ? RegionAt(x, y) : -1;
+    if (inside && !m_pointerInside) {
+        if (m_hiLite && !HasHotSpots()) {
+            m_lit = 1;
+            repaint = true;
+        }
+        actions |= kActionMouseEnter;
+        m_pointerInside = 1;
+    }
+    if (!inside && m_pointerInside) {
+        if (m_lit && !HasHotSpots()) {
+            m_lit = 0;
+            repaint = true;
+        }
+        actions |= kActionMouseLeave;
+        m_pointerInside = 0;
+    }
+    if (inside || m_pressed)
+        actions |= kActionMouseMove;
+    if (region != m_currentRegion && m_inRegion) {
+        if (m_lit) {
+            m_lit = 0;
+            repaint = true;
+        }
+        actions |= kActionRegionLeave;
+        m_inRegion = 0;
+    }
+    if (inside && region != -1 && !m_inRegion) {
+        m_currentRegion = region;
+        m_inRegion = 1;
+        if (m_hiLite) {
+            m_lit = 1;
+            repaint = true;
+        }
+        actions |= kActionRegionEnter;
+    }
+    if ((region != -1 && m_inRegion) || m_regionPressed)
+        actions |= kActionRegionMove;
+    if (repaint)
+        actions |= kActionRepaint;
+    return actions;
+}
+
+MouseActions ImageFace::FaceRelease(int32_t x, int32_t y) {
+    if (!m_ready)
+        return kActionClick | kActionMouseUp;
+    bool repaint = false;
+    bool inside = HitTest(x, y);
+    int32_t region = inside ? RegionAt(x, y) : -1;
+    MouseActions actions = 0;
+    if (m_regionPressed)
+        actions |= kActionRegionUp;
+    if (region == m_currentRegion) {
+        if (m_regionPressed)
+            actions |= kActionRegionClick;
+    } else if (m_regionPressed) {
+        if (m_lit) {
+            m_lit = 0;
+            repaint = true;
+        }
+        actions |= kActionRegionLeave;
+        m_inRegion = 0;
+    }
+    if (m_pressed)
+        actions |= kActionMouseUp;
+    if (inside && m_pressed && !(actions & kActionRegionUp))
+        actions |= kActionClick;
+    if (!inside && m_pointerInside) {
+        if (m_lit && !HasHotSpots()) {
+            m_lit = 0;
+            repaint = true;
+        }
+        actions |= kActionMouseLeave;
+        m_pointerInside = 0;
+    }
+    m_regionPressed = 0;
+    m_pressed = 0;
+    if (repaint)
+        actions |= kActionRepaint;
+    return actions;
+}
+
+void ImageFace::FacePaint(const RectXYWH& area) {
+    if (!m_ready)
+        return;
+    (void)m_set.SelectSurface(0);
+    m_set.SetSurfaceOrigin(area.left, area.top);
+    (void)m_set.SelectSurface(m_frameEntry);
+    m_set.SetSurfaceOrigin(area.left - m_x, area.top - m_y);
+    (void)imaging::CopySurface(m_set, 0, area.width, area.height, imaging::kStyleOfEntry);
+    if (m_lit && m_hiLite)
+        DrawHighlight();
+}
+
+void ImageFace::DrawHighlight() {
+    RectXYWH rect = PictureRect();
+    if (HasHotSpots()) {
+        if (m_currentRegion < 0 || static_cast<size_t>(m_currentRegion) >= m_hotSpots.size())
+            return;
+        rect = m_hotSpots[static_cast<size_t>(m_currentRegion)];
+        rect.left += m_x;
+        rect.top += m_y;
+    }
+    RectXYWH clipped;
+    clipped.left = std::max(rect.left, m_x);
+    clipped.top = std::max(rect.top, m_y);
+    clipped.width = rect.left + rect.width > m_x + m_width ? m_x + m_width - clipped.left : rect.width;
+    clipped.height = rect.top + rect.height > m_y + m_height ? m_y + m_height - clipped.top : rect.height;
+    const imaging::Surface* composite = m_set.Entry(0);
+    if (!composite || !composite->dc)
+        return;
+    gdi::HDC dc = composite->dc;
+    gdi::HPALETTE previousPalette;
+    bool palette = static_cast<bool>(composite->palette);
+    if (palette) {
+        previousPalette = gdi::SelectPalette(dc, composite->palette, false);
+        (void)gdi::RealizePalette(dc);
+    }
+    int32_t width = std::clamp(m_hiLiteWidth, 0, kMaxHiLiteWidth);
+    gdi::HPEN pen = gdi::CreatePen(gdi::PS_INSIDEFRAME, width, m_hiLiteColor);
+    gdi::HPEN previousPen = gdi::SelectObject(dc, pen);
+    gdi::HGDIOBJ previousBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_BRUSH));
+    (void)gdi::Rectangle(dc, clipped.left, clipped.top, clipped.left + clipped.width,
+                         clipped.top + clipped.height);
+    gdi::SelectObject(dc, previousBrush);
+    gdi::SelectObject(dc, previousPen);
+    gdi::DeleteObject(pen);
+    if (palette)
+        gdi::SelectPalette(dc, previousPalette, false);
+}
+
+} // namespace controls
