@@ -9,6 +9,8 @@
 #include "platform/base/clock.h"
 #include "platform/gdi/gdi.h"
 
+#include "bench/support/median_ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -194,59 +196,17 @@ void BM_UpdateChangesDirectBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateChangesDirectBlit)->Unit(benchmark::kMicrosecond);
 
-class MedianRecorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6; // microseconds
-            auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end())
-                m_medians[run.run_name.function_name] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* what, const std::string& ours, const std::string& anchor) const {
-        auto a = m_medians.find(ours);
-        auto b = m_medians.find(anchor);
-        if (a == m_medians.end() || b == m_medians.end() || b->second == 0)
-            return;
-        std::printf("%s: %.2f of the direct blit's throughput (medians)\n", what, a->second / b->second);
-    }
-    void PrintFrameBudget(const std::string& ours) const {
-        auto found = m_seconds.find(ours);
-        if (found != m_seconds.end())
-            std::printf("%s: %.2f ms of a 16.7 ms frame (median)\n", ours.c_str(), found->second * 1e3);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.push_back(repetitions.data());
-    arguments.push_back(interleave.data());
-    arguments.push_back(aggregates.data());
-    for (int index = 1; index < argc; ++index)
-        arguments.push_back(argv[index]);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    bench::MedianReporter reporter;
+    if (!bench::RunInterleaved(argc, argv, reporter))
         return 1;
-    MedianRecorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("UpdateScreen recomposition / direct blit", "BM_UpdateScreenRecompose",
                         "BM_UpdateScreenDirectBlit");
     reporter.PrintRatio("UpdateChanges after one move / direct blit", "BM_UpdateChangesMoveOne",
                         "BM_UpdateChangesDirectBlit");
     reporter.PrintFrameBudget("BM_UpdateScreenRecompose");
+    benchmark::Shutdown();
     return 0;
 }
