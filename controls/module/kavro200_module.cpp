@@ -7,6 +7,7 @@
 #include "controls/backdrop/backdrop_class.h"
 #include "controls/image_control/image_control_class.h"
 #include "controls/library_control/library_control_class.h"
+#include "controls/scroll_control/scroll_control_class.h"
 #include "platform/com/class_ids.h"
 
 namespace controls {
@@ -17,12 +18,14 @@ namespace {
 const com::ClassEntry kClasses[] = {
     {&KavroBackdropClass(), &CreateKavroBackdrop, &KavroBackdropScript},
     {&KavroImageClass(), &CreateKavroImage, &KavroImageScript},
+    {&KavroScrollClass(), &CreateKavroScroll, &KavroScrollScript},
     {&KavroLibClass(), &CreateKavroLib, &KavroLibScript},
 };
 
 const com::CoclassInfo* const kLibraryClasses[] = {
     &KavroBackdropClass(),
     &KavroImageClass(),
+    &KavroScrollClass(),
     &KavroLibClass(),
 };
 
