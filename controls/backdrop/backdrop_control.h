@@ -11,6 +11,7 @@
 #include "controls/backdrop/backdrop_class.h"
 #include "controls/backdrop/backdrop_engine.h"
 #include "controls/backdrop/backdrop_talk.h"
+#include "controls/child_frame/mouse_actions.h"
 #include "controls/error_reporting/report_error.h"
 #include "controls/frame_loader/load_notice.h"
 #include "controls/talk/talk_interfaces.h"
@@ -35,15 +36,6 @@ public:
 
 protected:
     ~IKavroBackdrop() = default;
-};
-
-// The MouseActions bits the backdrop fires.
-enum BackdropActions : uint32_t {
-    kActionClick = 0x02,
-    kActionDblClick = 0x04,
-    kActionMouseUp = 0x20,
-    kActionMouseMove = 0x40,
-    kActionMouseDown = 0x80,
 };
 
 class KavroBackdrop final

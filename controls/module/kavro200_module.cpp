@@ -5,7 +5,9 @@
 #include "controls/module/kavro200_module.h"
 
 #include "controls/backdrop/backdrop_class.h"
+#include "controls/button_control/button_control_class.h"
 #include "controls/image_control/image_control_class.h"
+#include "controls/label_control/label_control_class.h"
 #include "controls/library_control/library_control_class.h"
 #include "controls/scroll_control/scroll_control_class.h"
 #include "platform/com/class_ids.h"
@@ -18,6 +20,8 @@ namespace {
 const com::ClassEntry kClasses[] = {
     {&KavroBackdropClass(), &CreateKavroBackdrop, &KavroBackdropScript},
     {&KavroImageClass(), &CreateKavroImage, &KavroImageScript},
+    {&KavroButtonClass(), &CreateKavroButton, &KavroButtonScript},
+    {&KavroLabelClass(), &CreateKavroLabel, &KavroLabelScript},
     {&KavroScrollClass(), &CreateKavroScroll, &KavroScrollScript},
     {&KavroLibClass(), &CreateKavroLib, &KavroLibScript},
 };
@@ -25,6 +29,8 @@ const com::ClassEntry kClasses[] = {
 const com::CoclassInfo* const kLibraryClasses[] = {
     &KavroBackdropClass(),
     &KavroImageClass(),
+    &KavroButtonClass(),
+    &KavroLabelClass(),
     &KavroScrollClass(),
     &KavroLibClass(),
 };

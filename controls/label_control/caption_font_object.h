@@ -1,0 +1,61 @@
+#pragma once
+// CaptionFontObject: the font object behind the Font property of the button and the label. A
+// caller reads and changes its Name, Size (points), Bold, Italic, Underline, Strikethrough,
+// Weight and Charset late-bound; the control takes the GDI font from it before each drawing,
+// so a change shows at the next repaint. A font put on the control is copied into the
+// control's own object.
+//
+// Interface thread only.
+
+#include "controls/label_control/caption_font.h"
+#include "platform/com/class_ids.h"
+#include "platform/com/unknown.h"
+
+#include "platform/com/dispatch.h"
+#include <functional>
+
+namespace controls {
+
+class IFontDisp : public com::IDispatch {
+public:
+    using Base = com::IDispatch;
+    static constexpr com::Iid kIid =
+        com::MakeGuid(0xBEF6E003, 0xA874, 0x101A, 0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB);
+
+protected:
+    ~IFontDisp() = default;
+};
+
+class CaptionFontObject final : public com::Object<com::DispatchOf<IFontDisp, CaptionFontObject>> {
+public:
+    static const com::InterfaceInfo& DispatchTable();
+
+    CaptionFont& Font() { return m_font; }
+    // Copies the description of another font object, read through its properties by name.
+    // E_INVALIDARG when it has none of them.
+    [[nodiscard]] base::HRESULT CopyFrom(com::IDispatch& other);
+
+    base::HRESULT GetName(com::DispatchCall& call);
+    base::HRESULT PutName(com::DispatchCall& call);
+    base::HRESULT GetSize(com::DispatchCall& call);
+    base::HRESULT PutSize(com::DispatchCall& call);
+    base::HRESULT GetBold(com::DispatchCall& call);
+    base::HRESULT PutBold(com::DispatchCall& call);
+    base::HRESULT GetItalic(com::DispatchCall& call);
+    base::HRESULT PutItalic(com::DispatchCall& call);
+    base::HRESULT GetUnderline(com::DispatchCall& call);
+    base::HRESULT PutUnderline(com::DispatchCall& call);
+    base::HRESULT GetStrikethrough(com::DispatchCall& call);
+    base::HRESULT PutStrikethrough(com::DispatchCall& call);
+    base::HRESULT GetWeight(com::DispatchCall& call);
+    base::HRESULT PutWeight(com::DispatchCall& call);
+    base::HRESULT GetCharset(com::DispatchCall& call);
+    base::HRESULT PutCharset(com::DispatchCall& call);
+
+private:
+    void Change(const std::function<void(gdi::LogFont&)>& edit);
+
+    CaptionFont m_font;
+};
+
+} // namespace controls
