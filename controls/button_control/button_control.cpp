@@ -20,6 +20,7 @@ constexpr FrameEventIds kButtonFrameEvents{kButtonEventAsyncProgress, kButtonEve
 
 constexpr com::PersistEntry kPersisted[] = {
     {"Caption", kButtonCaption},
+    {"Font", kButtonFont},
     {"Enabled", kButtonEnabled},
     {"ZLevel", kButtonZLevel},
     {"BackStyle", kButtonBackStyle},

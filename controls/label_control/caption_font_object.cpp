@@ -1,5 +1,9 @@
 #include "controls/label_control/caption_font_object.h"
 
+#include "platform/com/stock_classes.h"
+#include "platform/com/stream.h"
+
+#include <algorithm>
 #include <functional>
 
 namespace controls {
@@ -37,6 +41,22 @@ constexpr com::MemberInfo kMembers[] = {
 constexpr com::InterfaceInfo kInterface{IFontDisp::kIid, "IFontDisp", com::InterfaceKind::Dispatch, kMembers,
                                         "Font"};
 
+base::Result<com::ComPtr<com::IUnknown>> CreateCaptionFont(const com::Clsid&) {
+    try {
+        com::ComPtr<CaptionFontObject> font = com::MakeObject<CaptionFontObject>();
+        return com::ComPtr<com::IUnknown>(font->Unknown());
+    } catch (const std::bad_alloc&) {
+        return base::Failure{base::E_OUTOFMEMORY};
+    }
+}
+
+// Saved fonts can be loaded by any bag or stream while this code is loaded.
+struct StockFontRegistration {
+    StockFontRegistration() { com::AddStockClass(kCaptionFontClsid, CreateCaptionFont); }
+    ~StockFontRegistration() { com::RemoveStockClass(kCaptionFontClsid); }
+};
+const StockFontRegistration kStockFontRegistration;
+
 } // namespace
 
 const com::InterfaceInfo& CaptionFontObject::DispatchTable() {
@@ -47,6 +67,7 @@ void CaptionFontObject::Change(const std::function<void(gdi::LogFont&)>& edit) {
     gdi::LogFont description = m_font.Description();
     edit(description);
     m_font.SetDescription(description);
+    m_dirty = true;
 }
 
 base::HRESULT CaptionFontObject::CopyFrom(com::IDispatch& other) {
@@ -57,7 +78,7 @@ base::HRESULT CaptionFontObject::CopyFrom(com::IDispatch& other) {
         any = true;
     }
     if (auto size = com::GetProperty(other, "Size")) {
-        m_font.SetPointSize(size->AsI4());
+        SetPoints(size->AsI4());
         any = true;
     }
     if (auto weight = com::GetProperty(other, "Weight")) {
@@ -103,7 +124,7 @@ base::HRESULT CaptionFontObject::PutSize(com::DispatchCall& call) {
     int32_t points = call.Value().AsI4();
     if (points <= 0 || points > 1000)
         return base::E_INVALIDARG;
-    m_font.SetPointSize(points);
+    SetPoints(points);
     return base::S_OK;
 }
 
@@ -154,6 +175,85 @@ base::HRESULT CaptionFontObject::GetCharset(com::DispatchCall& call) {
 base::HRESULT CaptionFontObject::PutCharset(com::DispatchCall& call) {
     uint8_t charset = static_cast<uint8_t>(call.Value().AsI2());
     Change([&](gdi::LogFont& font) { font.lfCharSet = charset; });
+    return base::S_OK;
+}
+
+void CaptionFontObject::SetPoints(int32_t points) {
+    m_font.SetPointSize(points);
+    m_dirty = true;
+}
+
+base::HRESULT CaptionFontObject::GetClassID(com::Clsid* clsid) {
+    if (!clsid)
+        return base::E_POINTER;
+    *clsid = kCaptionFontClsid;
+    return base::S_OK;
+}
+
+base::HRESULT CaptionFontObject::IsDirty() {
+    return m_dirty ? base::S_OK : base::S_FALSE;
+}
+
+base::HRESULT CaptionFontObject::Load(com::IStream* stream) {
+    if (!stream)
+        return base::E_POINTER;
+    auto length = com::ReadU16(*stream);
+    if (!length)
+        return length.Error();
+    // A face name is at most 31 bytes; a longer length is not a font of ours.
+    if (*length >= gdi::kFaceNameSize)
+        return base::STG_E_READFAULT;
+    std::string face(*length, '\0');
+    if (auto read = com::ReadExact(*stream, face.data(), *length); !read)
+        return read.Error();
+    auto points = com::ReadU32(*stream);
+    auto weight = points ? com::ReadU16(*stream) : base::Result<uint16_t>(base::Failure{points.Error()});
+    if (!weight)
+        return weight.Error();
+    uint8_t charsetAndStyle[2];
+    if (auto read = com::ReadExact(*stream, charsetAndStyle, sizeof charsetAndStyle); !read)
+        return read.Error();
+    Change([&](gdi::LogFont& font) {
+        font.SetFaceName(face);
+        font.lfWeight = *weight;
+        font.lfCharSet = charsetAndStyle[0];
+        font.lfItalic = (charsetAndStyle[1] & 1) != 0;
+        font.lfUnderline = (charsetAndStyle[1] & 2) != 0;
+        font.lfStrikeOut = (charsetAndStyle[1] & 4) != 0;
+    });
+    SetPoints(static_cast<int32_t>(*points));
+    m_dirty = false;
+    return base::S_OK;
+}
+
+base::HRESULT CaptionFontObject::Save(com::IStream* stream, bool clearDirty) {
+    if (!stream)
+        return base::E_POINTER;
+    const gdi::LogFont& font = m_font.Description();
+    std::string face = font.FaceName();
+    uint8_t charsetAndStyle[2] = {font.lfCharSet,
+                                  static_cast<uint8_t>((font.lfItalic ? 1 : 0) | (font.lfUnderline ? 2 : 0) |
+                                                       (font.lfStrikeOut ? 4 : 0))};
+    auto written = com::WriteU16(*stream, static_cast<uint16_t>(face.size()));
+    if (written)
+        written = com::WriteAll(*stream, face.data(), static_cast<uint32_t>(face.size()));
+    if (written)
+        written = com::WriteU32(*stream, static_cast<uint32_t>(m_font.PointSize()));
+    if (written)
+        written = com::WriteU16(*stream, static_cast<uint16_t>(std::clamp(font.lfWeight, 0, 1000)));
+    if (written)
+        written = com::WriteAll(*stream, charsetAndStyle, sizeof charsetAndStyle);
+    if (!written)
+        return written.Error();
+    if (clearDirty)
+        m_dirty = false;
+    return base::S_OK;
+}
+
+base::HRESULT CaptionFontObject::GetSizeMax(uint64_t* size) {
+    if (!size)
+        return base::E_POINTER;
+    *size = 2 + (gdi::kFaceNameSize - 1) + 4 + 2 + 2;
     return base::S_OK;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/com/unknown.h"
 
 #include "platform/com/dispatch.h"
+#include "platform/com/persist.h"
+
 #include <functional>
 
 namespace controls {
@@ -26,9 +28,24 @@ protected:
     ~IFontDisp() = default;
 };
 
-class CaptionFontObject final : public com::Object<com::DispatchOf<IFontDisp, CaptionFontObject>> {
+// The class identifier under which a control saves its font: the stock font class, which this
+// object provides to every bag and stream of the process while the library is loaded.
+constexpr com::Clsid kCaptionFontClsid =
+    com::MakeGuid(0x0BE35203, 0x8F91, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51);
+
+// The font persists to a stream as: u16 face-name length and its bytes (UTF-8, at most 31 bytes
+// of the name are kept), i32 size in points, u16 weight, u8 character set, u8 style bits (1
+// italic, 2 underline, 4 strike-out).
+class CaptionFontObject final
+    : public com::Object<com::DispatchOf<IFontDisp, CaptionFontObject>, com::IPersistStream> {
 public:
     static const com::InterfaceInfo& DispatchTable();
+
+    base::HRESULT GetClassID(com::Clsid* clsid) override;
+    base::HRESULT IsDirty() override;
+    base::HRESULT Load(com::IStream* stream) override;
+    base::HRESULT Save(com::IStream* stream, bool clearDirty) override;
+    base::HRESULT GetSizeMax(uint64_t* size) override;
 
     CaptionFont& Font() { return m_font; }
     // Copies the description of another font object, read through its properties by name.
@@ -54,8 +71,10 @@ public:
 
 private:
     void Change(const std::function<void(gdi::LogFont&)>& edit);
+    void SetPoints(int32_t points);
 
     CaptionFont m_font;
+    bool m_dirty = false;
 };
 
 } // namespace controls

@@ -16,11 +16,14 @@ constexpr ChildEventIds kLabelEvents{kLabelEventClick,     kLabelEventDblClick, 
                                      kLabelEventMouseLeave};
 
 constexpr com::PersistEntry kPersisted[] = {
-    {"Caption", kLabelCaption},         {"Enabled", kLabelEnabled},     {"ZLevel", kLabelZLevel},
-    {"TextColor", kLabelTextColor},     {"HiLite", kLabelHiLite},       {"HiLiteColor", kLabelHiLiteColor},
-    {"HiLiteWidth", kLabelHiLiteWidth}, {"HAlign", kLabelHAlign},       {"VAlign", kLabelVAlign},
-    {"ShadowText", kLabelShadowText},   {"BackStyle", kLabelBackStyle}, {"AutoSize", kLabelAutoSize},
-    {"WordWrap", kLabelWordWrap},       {"BackColor", kLabelBackColor},
+    {"Caption", kLabelCaption},         {"Font", kLabelFont},
+    {"Enabled", kLabelEnabled},         {"ZLevel", kLabelZLevel},
+    {"TextColor", kLabelTextColor},     {"HiLite", kLabelHiLite},
+    {"HiLiteColor", kLabelHiLiteColor}, {"HiLiteWidth", kLabelHiLiteWidth},
+    {"HAlign", kLabelHAlign},           {"VAlign", kLabelVAlign},
+    {"ShadowText", kLabelShadowText},   {"BackStyle", kLabelBackStyle},
+    {"AutoSize", kLabelAutoSize},       {"WordWrap", kLabelWordWrap},
+    {"BackColor", kLabelBackColor},
 };
 
 const com::Clsid kPages[] = {com::kStockColorPageClsid, com::kStockFontPageClsid, com::kClsidKavroLabelProps};

@@ -92,8 +92,8 @@ protected:
 
 // Creates an object by class identifier, for loading nested objects.
 using ObjectFactory = std::function<base::Result<ComPtr<IUnknown>>(const Clsid&)>;
-// The classes the object model itself provides (the persistent blob); anything else is
-// REGDB_E_CLASSNOTREG.
+// The classes the object model itself provides (the persistent blob) and the stock classes that
+// loaded libraries provide (stock_classes.h); anything else is REGDB_E_CLASSNOTREG.
 base::Result<ComPtr<IUnknown>> CreateBuiltInObject(const Clsid& clsid);
 
 // Saves an object through IPersistStreamInit or IPersistStream: its class identifier and its

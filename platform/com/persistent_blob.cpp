@@ -1,5 +1,7 @@
 #include "platform/com/persistent_blob.h"
 
+#include "platform/com/stock_classes.h"
+
 namespace com {
 namespace {
 
@@ -82,7 +84,7 @@ ComPtr<IPersistentBlob> CreatePersistentBlob(std::vector<uint8_t> bytes) {
 base::Result<ComPtr<IUnknown>> CreateBuiltInObject(const Clsid& clsid) {
     if (clsid == kPersistentBlobClsid)
         return ComPtr<IUnknown>(CreatePersistentBlob());
-    return base::Failure{base::REGDB_E_CLASSNOTREG};
+    return CreateStockObject(clsid);
 }
 
 } // namespace com

@@ -204,17 +204,23 @@ TEST_F(ButtonTest, CaptionPutAsksTheContainerAndClearEmptiesIt) {
 TEST_F(ButtonTest, PersistenceRoundTripInMapOrder) {
     ASSERT_EQ(Put(controls::kButtonCaption, com::Variant::FromString("Next")), base::S_OK);
     ASSERT_EQ(Put(controls::kButtonHiLiteWidth, com::Variant::FromI2(5)), base::S_OK);
+    com::ComPtr<com::IDispatch> font =
+        com::QueryAs<com::IDispatch>(com::GetProperty(*dispatch, controls::kButtonFont)->AsObject());
+    ASSERT_TRUE(com::PutProperty(*font, "Name", com::Variant::FromString("Arial")));
+    ASSERT_TRUE(com::PutProperty(*font, "Size", com::Variant::FromI4(12)));
+    ASSERT_TRUE(com::PutProperty(*font, "Italic", com::Variant::FromBool(true)));
     com::ComPtr<com::MemoryPropertyBag> bag(new com::MemoryPropertyBag());
     ASSERT_EQ(hosted->As<com::IPersistPropertyBag>()->Save(bag.Get(), true, true), base::S_OK);
     std::vector<std::string> names;
     for (const auto& entry : bag->Entries())
         names.push_back(entry.name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "Caption",     "Enabled",    "ZLevel",         "BackStyle",    "ClickStyle",
-                         "TextColor",   "HiLite",     "HiLiteColor",    "HiLiteWidth",  "TransparentColor",
-                         "LatchButton", "ShadowText", "MaxFrames",      "UpFrame",      "DownFrame",
-                         "ForceHiLite", "AutoSize",   "AutoStretch",    "Dither",       "AnimEnabled",
-                         "AnimRate",    "AnimLoop",   "AnimStartFrame", "AnimEndFrame", "StretchMode"}));
+                         "Caption",          "Font",        "Enabled",    "ZLevel",         "BackStyle",
+                         "ClickStyle",       "TextColor",   "HiLite",     "HiLiteColor",    "HiLiteWidth",
+                         "TransparentColor", "LatchButton", "ShadowText", "MaxFrames",      "UpFrame",
+                         "DownFrame",        "ForceHiLite", "AutoSize",   "AutoStretch",    "Dither",
+                         "AnimEnabled",      "AnimRate",    "AnimLoop",   "AnimStartFrame", "AnimEndFrame",
+                         "StretchMode"}));
     container::AddOptions options;
     options.bag = bag.Get();
     com::ComPtr<KavroButton> copy(new KavroButton());
@@ -223,6 +229,14 @@ TEST_F(ButtonTest, PersistenceRoundTripInMapOrder) {
     ASSERT_TRUE(added);
     EXPECT_EQ(copy->CaptionText(), "Next");
     EXPECT_EQ(com::GetProperty(*(*added)->Dispatch(), controls::kButtonHiLiteWidth)->AsI2(), 5);
+    // The font comes back as it was saved.
+    com::ComPtr<com::IDispatch> loadedFont = com::QueryAs<com::IDispatch>(
+        com::GetProperty(*(*added)->Dispatch(), controls::kButtonFont)->AsObject());
+    ASSERT_TRUE(loadedFont);
+    EXPECT_EQ(com::GetProperty(*loadedFont, "Name")->AsString(), "Arial");
+    EXPECT_EQ(com::GetProperty(*loadedFont, "Size")->AsI4(), 12);
+    EXPECT_TRUE(com::GetProperty(*loadedFont, "Italic")->AsBoolValue());
+    EXPECT_TRUE(com::GetProperty(*loadedFont, "Bold")->AsBoolValue());
 }
 
 TEST_F(ButtonTest, FontIsAnObjectOfItsOwnAndAPutFontIsCopied) {

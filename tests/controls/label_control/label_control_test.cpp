@@ -130,7 +130,7 @@ TEST_F(LabelTest, PersistenceRoundTripInMapOrder) {
     std::vector<std::string> names;
     for (const auto& entry : bag->Entries())
         names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Caption", "Enabled", "ZLevel", "TextColor", "HiLite",
+    EXPECT_EQ(names, (std::vector<std::string>{"Caption", "Font", "Enabled", "ZLevel", "TextColor", "HiLite",
                                                "HiLiteColor", "HiLiteWidth", "HAlign", "VAlign", "ShadowText",
                                                "BackStyle", "AutoSize", "WordWrap", "BackColor"}));
     container::AddOptions options;

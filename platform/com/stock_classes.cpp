@@ -1,0 +1,46 @@
+#include "platform/com/stock_classes.h"
+
+#include <map>
+#include <mutex>
+
+namespace com {
+namespace {
+
+struct StockTable {
+    std::mutex mutex;
+    std::map<Clsid, ObjectFactory> creators;
+};
+
+StockTable& Table() {
+    static StockTable table;
+    return table;
+}
+
+} // namespace
+
+void AddStockClass(const Clsid& clsid, ObjectFactory creator) {
+    StockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.creators[clsid] = std::move(creator);
+}
+
+void RemoveStockClass(const Clsid& clsid) {
+    StockTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.creators.erase(clsid);
+}
+
+base::Result<ComPtr<IUnknown>> CreateStockObject(const Clsid& clsid) {
+    ObjectFactory creator;
+    {
+        StockTable& table = Table();
+        std::lock_guard lock(table.mutex);
+        auto found = table.creators.find(clsid);
+        if (found == table.creators.end())
+            return base::Failure{base::REGDB_E_CLASSNOTREG};
+        creator = found->second;
+    }
+    return creator(clsid);
+}
+
+} // namespace com
