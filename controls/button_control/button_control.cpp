@@ -160,22 +160,14 @@ void KavroButton::DrawDesignContent(user::HDC dc, const user::RECT& bounds) {
 // ---- Font ----
 
 base::HRESULT KavroButton::GetFont(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromObject(static_cast<IFontDisp*>(m_fontObject.Get())));
+    call.SetResult(m_fontObject->AsVariant());
     return base::S_OK;
 }
 
 base::HRESULT KavroButton::PutFont(com::DispatchCall& call) {
     // The given font is copied: the control keeps its own object.
-    com::IUnknown* given = call.Value().AsObject();
-    if (!given)
-        return base::E_INVALIDARG;
-    com::ComPtr<com::IDispatch> other = com::QueryAs<com::IDispatch>(given);
-    if (!other)
-        return base::E_INVALIDARG;
-    if (other.Get() != static_cast<com::IDispatch*>(static_cast<IFontDisp*>(m_fontObject.Get()))) {
-        if (base::HRESULT copied = m_fontObject->CopyFrom(*other); copied != base::S_OK)
-            return copied;
-    }
+    if (base::HRESULT taken = m_fontObject->TakeFrom(call.Value()); taken != base::S_OK)
+        return taken;
     m_face.SetFont(m_fontObject->Font().Handle());
     SetDirty(true);
     NotifyChanged(kButtonFont);

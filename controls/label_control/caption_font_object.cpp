@@ -70,6 +70,18 @@ void CaptionFontObject::Change(const std::function<void(gdi::LogFont&)>& edit) {
     m_dirty = true;
 }
 
+base::HRESULT CaptionFontObject::TakeFrom(const com::Variant& value) {
+    com::IUnknown* given = value.AsObject();
+    if (!given)
+        return base::E_INVALIDARG;
+    com::ComPtr<com::IDispatch> other = com::QueryAs<com::IDispatch>(given);
+    if (!other)
+        return base::E_INVALIDARG;
+    if (other.Get() == static_cast<com::IDispatch*>(static_cast<IFontDisp*>(this)))
+        return base::S_OK;
+    return CopyFrom(*other);
+}
+
 base::HRESULT CaptionFontObject::CopyFrom(com::IDispatch& other) {
     bool any = false;
     if (auto name = com::GetProperty(other, "Name")) {

@@ -51,6 +51,11 @@ public:
     // Copies the description of another font object, read through its properties by name.
     // E_INVALIDARG when it has none of them.
     [[nodiscard]] base::HRESULT CopyFrom(com::IDispatch& other);
+    // What a control's Font put does with its value: copies the font object given (nothing when
+    // it is this object); E_INVALIDARG for anything that is not a font object.
+    [[nodiscard]] base::HRESULT TakeFrom(const com::Variant& value);
+    // The object as a Font get answers it.
+    com::Variant AsVariant() { return com::Variant::FromObject(static_cast<IFontDisp*>(this)); }
 
     base::HRESULT GetName(com::DispatchCall& call);
     base::HRESULT PutName(com::DispatchCall& call);
