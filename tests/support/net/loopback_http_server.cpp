@@ -1,4 +1,4 @@
-#include "tests/net/loopback_http_server.h"
+#include "tests/support/net/loopback_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
