@@ -200,25 +200,6 @@ base::HRESULT KavroButton::SetCaptionValue(const std::string& caption) {
 
 // ---- Frames ----
 
-base::HRESULT KavroButton::GetCurrentFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(CurrentFrame()));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutCurrentFrame(com::DispatchCall& call) {
-    return PutCurrentFrameValue(call.Value().AsI2());
-}
-
-base::HRESULT KavroButton::PutCurrentFrameValue(int16_t frame) {
-    com::PutCheck check = CheckPutRange(frame >= 0 && frame < MaxFrames(), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    // Only stored: the frame that loads go to.
-    SetCurrentFrameField(frame);
-    return base::S_OK;
-}
-
 base::HRESULT KavroButton::GetMaxFrames(com::DispatchCall& call) {
     call.SetResult(com::Variant::FromI2(MaxFrames()));
     return base::S_OK;

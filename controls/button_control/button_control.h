@@ -57,8 +57,6 @@ public:
     base::HRESULT PutLatchButton(com::DispatchCall& call);
     base::HRESULT GetShadowText(com::DispatchCall& call);
     base::HRESULT PutShadowText(com::DispatchCall& call);
-    base::HRESULT GetCurrentFrame(com::DispatchCall& call);
-    base::HRESULT PutCurrentFrame(com::DispatchCall& call);
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
     base::HRESULT PutMaxFrames(com::DispatchCall& call);
     base::HRESULT GetUpFrame(com::DispatchCall& call);
@@ -87,7 +85,6 @@ protected:
     void OnClientSiteChanged(com::IOleClientSite* site) override;
     std::span<const com::MessageRoute> MessageRoutes() const override;
     // FramedChild
-    base::HRESULT PutCurrentFrameValue(int16_t frame) override;
     int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) override;
     bool VisiblePictureSize(int32_t& width, int32_t& height) const override;
     int StretchFrameToControl(int32_t frameIndex) override;

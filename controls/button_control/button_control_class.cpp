@@ -38,7 +38,7 @@ constexpr com::MemberInfo kMembers[] = {
     KAVRO_BUTTON_PROPERTY(TransparentColor, I4, KavroButton),
     KAVRO_BUTTON_PROPERTY(LatchButton, Bool, KavroButton),
     KAVRO_BUTTON_PROPERTY(ShadowText, Bool, KavroButton),
-    KAVRO_BUTTON_PROPERTY(CurrentFrame, I2, KavroButton),
+    KAVRO_BUTTON_PROPERTY(CurrentFrame, I2, FramedChild),
     KAVRO_BUTTON_PROPERTY(MaxFrames, I2, KavroButton),
     KAVRO_BUTTON_PROPERTY(UpFrame, I2, KavroButton),
     KAVRO_BUTTON_PROPERTY(DownFrame, I2, KavroButton),

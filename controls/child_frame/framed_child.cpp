@@ -414,6 +414,24 @@ base::HRESULT FramedChild::GetAnimEndFrame(com::DispatchCall& call) {
     return base::S_OK;
 }
 
+base::HRESULT FramedChild::GetCurrentFrame(com::DispatchCall& call) {
+    call.SetResult(com::Variant::FromI2(m_currentFrame));
+    return base::S_OK;
+}
+
+base::HRESULT FramedChild::PutCurrentFrame(com::DispatchCall& call) {
+    return PutCurrentFrameValue(call.Value().AsI2());
+}
+
+base::HRESULT FramedChild::PutCurrentFrameValue(int16_t frame) {
+    com::PutCheck check = CheckPutRange(frame >= 0 && frame < m_maxFrames, com::RangeRule::RunModeOnly,
+                                        [&] { return Report(imaging::ErrInvalidFrame); });
+    if (!check.apply)
+        return check.result;
+    m_currentFrame = frame;
+    return base::S_OK;
+}
+
 base::HRESULT FramedChild::PutAnimEndFrame(com::DispatchCall& call) {
     int16_t frame = call.Value().AsI2();
     com::PutCheck check = CheckPutRange(InAnimRange(frame), com::RangeRule::RunModeOnly,

@@ -58,6 +58,8 @@ public:
     base::HRESULT PutAnimStartFrame(com::DispatchCall& call);
     base::HRESULT GetAnimEndFrame(com::DispatchCall& call);
     base::HRESULT PutAnimEndFrame(com::DispatchCall& call);
+    base::HRESULT GetCurrentFrame(com::DispatchCall& call);
+    base::HRESULT PutCurrentFrame(com::DispatchCall& call);
     base::HRESULT LoadFrameHandle(com::DispatchCall& call);
     base::HRESULT LoadBlob(com::DispatchCall& call);
     base::HRESULT Abort(com::DispatchCall& call);
@@ -82,8 +84,9 @@ protected:
     ~FramedChild() override;
 
     // ---- What each control adds ----
-    // Its CurrentFrame put, with its checks and effects.
-    virtual base::HRESULT PutCurrentFrameValue(int16_t frame) = 0;
+    // Its CurrentFrame put, with its checks and effects. By default the frame is only stored (the
+    // frame that loads go to), 0 to MaxFrames - 1 in run mode.
+    virtual base::HRESULT PutCurrentFrameValue(int16_t frame);
     // Hands the locked, checked frame to the face as frame n; the face owns it from then on.
     // Answers a bare code (0 success).
     virtual int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) = 0;

@@ -73,15 +73,6 @@ base::ColorRef KavroImage::Translate(uint32_t oleColour) const {
 
 // ---- Frames ----
 
-base::HRESULT KavroImage::GetCurrentFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(CurrentFrame()));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutCurrentFrame(com::DispatchCall& call) {
-    return PutCurrentFrameValue(call.Value().AsI2());
-}
-
 base::HRESULT KavroImage::PutCurrentFrameValue(int16_t frame) {
     com::PutCheck check = CheckPutRange(frame >= 0 && frame < MaxFrames(), com::RangeRule::RunModeOnly,
                                         [&] { return Report(imaging::ErrInvalidFrame); });

@@ -37,8 +37,6 @@ public:
     }
 
     // IKavroImage members of the image's own (the shared ones are the frames').
-    base::HRESULT GetCurrentFrame(com::DispatchCall& call);
-    base::HRESULT PutCurrentFrame(com::DispatchCall& call);
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
     base::HRESULT PutMaxFrames(com::DispatchCall& call);
     base::HRESULT GetTransparentColor(com::DispatchCall& call);

@@ -218,25 +218,6 @@ base::HRESULT KavroScroll::PutTransparentColor(com::DispatchCall& call) {
 
 // ---- Frames ----
 
-base::HRESULT KavroScroll::GetCurrentFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(CurrentFrame()));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutCurrentFrame(com::DispatchCall& call) {
-    return PutCurrentFrameValue(call.Value().AsI2());
-}
-
-base::HRESULT KavroScroll::PutCurrentFrameValue(int16_t frame) {
-    // Only stored: the frame that loads go to.
-    com::PutCheck check = CheckPutRange(frame >= 0 && frame < MaxFrames(), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    SetCurrentFrameField(frame);
-    return base::S_OK;
-}
-
 base::HRESULT KavroScroll::GetMaxFrames(com::DispatchCall& call) {
     call.SetResult(com::Variant::FromI2(MaxFrames()));
     return base::S_OK;

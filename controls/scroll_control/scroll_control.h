@@ -61,8 +61,6 @@ public:
     base::HRESULT PutRulerClickStyle(com::DispatchCall& call);
     base::HRESULT GetThumbClickStyle(com::DispatchCall& call);
     base::HRESULT PutThumbClickStyle(com::DispatchCall& call);
-    base::HRESULT GetCurrentFrame(com::DispatchCall& call);
-    base::HRESULT PutCurrentFrame(com::DispatchCall& call);
     base::HRESULT GetTransparentColor(com::DispatchCall& call);
     base::HRESULT PutTransparentColor(com::DispatchCall& call);
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
@@ -87,7 +85,6 @@ protected:
     void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) override;
     std::span<const com::MessageRoute> MessageRoutes() const override;
     // FramedChild
-    base::HRESULT PutCurrentFrameValue(int16_t frame) override;
     int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) override;
     bool VisiblePictureSize(int32_t& width, int32_t& height) const override;
     int StretchFrameToControl(int32_t frameIndex) override;

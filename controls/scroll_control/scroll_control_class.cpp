@@ -33,7 +33,7 @@ constexpr com::MemberInfo kMembers[] = {
     KAVRO_SCROLL_PROPERTY(RulerClickStyle, I4, KavroScroll),
     KAVRO_SCROLL_PROPERTY(ThumbClickStyle, I4, KavroScroll),
     KAVRO_SCROLL_PROPERTY(ZLevel, I4, ChildFrame),
-    KAVRO_SCROLL_PROPERTY(CurrentFrame, I2, KavroScroll),
+    KAVRO_SCROLL_PROPERTY(CurrentFrame, I2, FramedChild),
     KAVRO_SCROLL_PROPERTY(FrameFile, String, FramedChild),
     KAVRO_SCROLL_PROPERTY(TransparentColor, I4, KavroScroll),
     KAVRO_SCROLL_PROPERTY(MaxFrames, I2, KavroScroll),
