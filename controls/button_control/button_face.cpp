@@ -1,5 +1,6 @@
 #include "controls/button_control/button_face.h"
 
+#include "controls/child_frame/composite_entry.h"
 #include "controls/label_control/caption_drawing.h"
 #include "imaging/blits/rect_xywh.h"
 #include "imaging/blits/surface_ops.h"
@@ -57,28 +58,17 @@ void ButtonFace::UpdateReadiness() {
 }
 
 void ButtonFace::FaceSetSurface(const SurfaceInfo* surface) {
-    if (!surface || !surface->bits || !surface->dc || !surface->header) {
+    if (!AttachComposite(m_set, surface)) {
         m_hasComposite = 0;
         m_ready = 0;
-        if (m_set.SelectSurface(0) == 0)
-            (void)m_set.FreeSurface();
         return;
-    }
-    imaging::Surface* entry = m_set.Entry(0);
-    auto* header = static_cast<imaging::PackedDib*>(const_cast<void*>(surface->header));
-    if (entry && !(entry->dc == surface->dc && entry->header == header && entry->bits == surface->bits)) {
-        (void)m_set.SelectSurface(0);
-        (void)m_set.AttachSurface(surface->dc, header, surface->bits, surface->palette);
     }
     m_hasComposite = 1;
     UpdateReadiness();
 }
 
 void ButtonFace::ReleaseFrames() {
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        if (m_set.SelectSurface(index) == 0)
-            (void)m_set.FreeSurface();
-    }
+    FreeFrameEntries(m_set);
     m_hasUp = 0;
     m_hasDown = 0;
     m_ready = 0;

@@ -1,5 +1,6 @@
 #include "controls/image_control/image_face.h"
 
+#include "controls/child_frame/composite_entry.h"
 #include "imaging/blits/surface_ops.h"
 #include "imaging/frames/global_ptr.h"
 #include "imaging/kavro_error.h"
@@ -44,28 +45,17 @@ void ImageFace::UpdateReadiness() {
 }
 
 void ImageFace::FaceSetSurface(const SurfaceInfo* surface) {
-    if (!surface || !surface->bits || !surface->dc || !surface->header) {
+    if (!AttachComposite(m_set, surface)) {
         m_hasComposite = 0;
         m_ready = 0;
-        if (m_set.SelectSurface(0) == 0)
-            (void)m_set.FreeSurface();
         return;
-    }
-    imaging::Surface* entry = m_set.Entry(0);
-    auto* header = static_cast<imaging::PackedDib*>(const_cast<void*>(surface->header));
-    if (entry && !(entry->dc == surface->dc && entry->header == header && entry->bits == surface->bits)) {
-        (void)m_set.SelectSurface(0);
-        (void)m_set.AttachSurface(surface->dc, header, surface->bits, surface->palette);
     }
     m_hasComposite = 1;
     UpdateReadiness();
 }
 
 void ImageFace::FaceClear() {
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        if (m_set.SelectSurface(index) == 0)
-            (void)m_set.FreeSurface();
-    }
+    FreeFrameEntries(m_set);
     m_hasFrame = 0;
     m_ready = 0;
     m_pressed = 0;

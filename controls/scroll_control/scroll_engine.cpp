@@ -1,5 +1,6 @@
 #include "controls/scroll_control/scroll_engine.h"
 
+#include "controls/child_frame/composite_entry.h"
 #include "imaging/blits/surface_ops.h"
 #include "imaging/frames/global_ptr.h"
 #include "imaging/kavro_error.h"
@@ -157,28 +158,17 @@ RectXYWH ScrollEngine::BarExtent() const {
 }
 
 void ScrollEngine::FaceSetSurface(const SurfaceInfo* surface) {
-    if (!surface || !surface->bits || !surface->dc || !surface->header) {
+    if (!AttachComposite(m_set, surface)) {
         m_hasComposite = 0;
         m_ready = 0;
-        if (m_set.SelectSurface(kCompositeEntry) == 0)
-            (void)m_set.FreeSurface();
         return;
-    }
-    imaging::Surface* entry = m_set.Entry(kCompositeEntry);
-    auto* header = static_cast<imaging::PackedDib*>(const_cast<void*>(surface->header));
-    if (entry && !(entry->dc == surface->dc && entry->header == header && entry->bits == surface->bits)) {
-        (void)m_set.SelectSurface(kCompositeEntry);
-        (void)m_set.AttachSurface(surface->dc, header, surface->bits, surface->palette);
     }
     m_hasComposite = 1;
     Layout();
 }
 
 void ScrollEngine::FaceClear() {
-    for (int32_t entry = 1; entry < m_set.Count(); ++entry) {
-        if (m_set.SelectSurface(entry) == 0)
-            (void)m_set.FreeSurface();
-    }
+    FreeFrameEntries(m_set);
     m_hasRuler = m_hasThumb = m_hasArrow1 = m_hasArrow2 = 0;
     m_ready = 0;
     m_arrow1Pressed = m_arrow1Down = m_arrow2Pressed = m_arrow2Down = 0;
