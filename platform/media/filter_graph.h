@@ -14,7 +14,8 @@
 //   paused or stopped shows the frame at the new position.
 // - RenderFile waits, within a bound, until the file is ready to play, so its failures and the
 //   video size are known when it returns; nothing else waits for the engine.
-// - A file without sound opens; a file without video has no video window (E_NOINTERFACE).
+// - A file without sound opens (the audio calls answer E_NOINTERFACE); a file without video has
+//   no video window (the video calls answer E_NOINTERFACE).
 // - Volume is in hundredths of a decibel, -10000 (silence) to 0 (full); balance is -10000 (left
 //   only) to 10000 (right only), the other channel attenuated by as many hundredths of a decibel.
 //

@@ -129,9 +129,24 @@ void GstFilterGraph::Receive() {
     AddMissing(m_missing, std::move(arrived.missing));
 }
 
+const VideoFrame& GstFilterGraph::LastFrame() {
+    static const VideoFrame kNoFrame;
+    Receive();
+    return m_window ? m_window->LastFrame() : kNoFrame;
+}
+
 base::Result<void> GstFilterGraph::Rendered() const {
     if (!m_rendered)
         return base::Failure{kNoFileRendered};
+    return {};
+}
+
+// A file without sound has nothing for the audio calls to act on.
+base::Result<void> GstFilterGraph::Sounding() const {
+    if (!m_rendered)
+        return base::Failure{kNoFileRendered};
+    if (!m_hasSound)
+        return base::Failure{base::E_NOINTERFACE};
     return {};
 }
 
@@ -177,6 +192,9 @@ base::Result<void> GstFilterGraph::RenderFile(const std::string& fileName) {
     if (gst_element_query_duration(m_pipeline.get(), GST_FORMAT_TIME, &duration) && duration > 0)
         m_duration = static_cast<double>(duration) / kNanosecondsPerSecond;
     m_stopTime = m_duration;
+    gint audioStreams = 0;
+    g_object_get(m_pipeline.get(), "n-audio", &audioStreams, nullptr);
+    m_hasSound = audioStreams > 0;
     if (arrived.frame) {
         base::Result<std::unique_ptr<VideoWindow>> window =
             VideoWindow::Create(arrived.frame->width, arrived.frame->height);
@@ -308,7 +326,7 @@ base::Result<void> GstFilterGraph::PutStopTime(double seconds) {
 }
 
 base::Result<void> GstFilterGraph::PutVolume(int32_t hundredthsOfDecibel) {
-    if (base::Result<void> ready = Rendered(); !ready.Ok())
+    if (base::Result<void> ready = Sounding(); !ready.Ok())
         return ready;
     if (hundredthsOfDecibel < kSilentVolume || hundredthsOfDecibel > kFullVolume)
         return base::Failure{base::E_INVALIDARG};
@@ -318,13 +336,13 @@ base::Result<void> GstFilterGraph::PutVolume(int32_t hundredthsOfDecibel) {
 }
 
 base::Result<int32_t> GstFilterGraph::Volume() {
-    if (base::Result<void> ready = Rendered(); !ready.Ok())
+    if (base::Result<void> ready = Sounding(); !ready.Ok())
         return base::Failure{ready.Error()};
     return m_volume;
 }
 
 base::Result<void> GstFilterGraph::PutBalance(int32_t balance) {
-    if (base::Result<void> ready = Rendered(); !ready.Ok())
+    if (base::Result<void> ready = Sounding(); !ready.Ok())
         return ready;
     if (balance < kBalanceLeftOnly || balance > kBalanceRightOnly)
         return base::Failure{base::E_INVALIDARG};
@@ -336,7 +354,7 @@ base::Result<void> GstFilterGraph::PutBalance(int32_t balance) {
 }
 
 base::Result<int32_t> GstFilterGraph::Balance() {
-    if (base::Result<void> ready = Rendered(); !ready.Ok())
+    if (base::Result<void> ready = Sounding(); !ready.Ok())
         return base::Failure{ready.Error()};
     return m_balance;
 }

@@ -63,8 +63,10 @@ public:
     base::Result<void> PutHeight(int32_t height) override;
     base::Result<int32_t> Height() override;
 
-    // The video window's handle (0 for a graph without video); for tests and diagnostics.
+    // The video window's handle (0 for a graph without video) and the frame it shows last, with
+    // what the engine delivered since the last call taken in first; for tests and diagnostics.
     user::HWND VideoWindowHandle() const { return m_window ? m_window->Handle() : 0; }
+    const VideoFrame& LastFrame();
 
 private:
     struct GstDeleter {
@@ -78,6 +80,7 @@ private:
     // Takes what the engine's threads left in the mailbox and acts on it.
     void Receive();
     [[nodiscard]] base::Result<void> Rendered() const;
+    [[nodiscard]] base::Result<void> Sounding() const;
     [[nodiscard]] base::Result<VideoWindow*> Window() const;
     [[nodiscard]] base::Result<void> Seek(double seconds);
     [[nodiscard]] base::Result<void> SetPipelineState(GstState state);
@@ -107,6 +110,7 @@ private:
     int32_t m_volume = 0;
     int32_t m_balance = 0;
     bool m_autoShow = true;
+    bool m_hasSound = false;
 };
 
 } // namespace media
