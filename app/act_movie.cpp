@@ -10,7 +10,8 @@ namespace app {
 namespace {
 
 // A step on a face of the slot's graph: an empty face is a failing step like a failing call.
-template <class Face, class Call> void Step(Procedure& procedure, const std::shared_ptr<Face>& face, Call call) {
+template <class Face, class Call>
+void Step(Procedure& procedure, const std::shared_ptr<Face>& face, Call call) {
     if (!face) {
         procedure.Fail();
         return;
@@ -28,15 +29,19 @@ std::optional<int32_t> WholeTwipsPerPixel(double twipsPerPixel) {
 
 } // namespace
 
-std::string MissingPluginMessage(const std::vector<media::MissingPlugin>& missing, const std::string& fileName) {
-    std::string text = "This video or sound cannot be played in full: a part of the media player is missing.\r\n\r\n";
+std::string MissingPluginMessage(const std::vector<media::MissingPlugin>& missing,
+                                 const std::string& fileName) {
+    std::string text =
+        "This video or sound cannot be played in full: a part of the media player is missing.\r\n\r\n";
     for (const media::MissingPlugin& plugin : missing)
-        text += "Missing: " + plugin.description + " (usually in the Debian package " + plugin.debianPackage + ")\r\n";
+        text += "Missing: " + plugin.description + " (usually in the Debian package " + plugin.debianPackage +
+                ")\r\n";
     text += "File: " + fileName;
     return text;
 }
 
-ActMovie::ActMovie(ProgramState& state, media::GraphFactory& graphs, ScreenTwips twips, std::ostream& diagnostics)
+ActMovie::ActMovie(ProgramState& state, media::GraphFactory& graphs, ScreenTwips twips,
+                   std::ostream& diagnostics)
     : m_state(state), m_graphs(graphs), m_twips(twips), m_diagnostics(diagnostics) {}
 
 ActMovie::PlayerSlot* ActMovie::CurrentSlotOrNull() {
@@ -114,8 +119,10 @@ void ActMovie::OpenMovie(const std::string& FileName, bool KeepWindow) {
     if (!slot->MovieWindow || !slot->MoviePosition || !slot->MovieAudio || !slot->MovieVideo)
         procedure.Fail();
     if (!KeepWindow) {
-        Step(procedure, slot->MovieWindow, [](media::IVideoWindow& window) { return window.PutVisible(false); });
-        Step(procedure, slot->MovieWindow, [](media::IVideoWindow& window) { return window.PutAutoShow(false); });
+        Step(procedure, slot->MovieWindow,
+             [](media::IVideoWindow& window) { return window.PutVisible(false); });
+        Step(procedure, slot->MovieWindow,
+             [](media::IVideoWindow& window) { return window.PutAutoShow(false); });
     }
     // The volume and balance steps ignore their failures, and those of the steps above stay told.
     const bool failedSoFar = m_state.ErrorHappened;
@@ -132,7 +139,8 @@ void ActMovie::CloseMovie(bool KeepWindow) {
         return;
     if (!KeepWindow) {
         // The window leaves its owner before the graph goes away.
-        Step(procedure, slot->MovieWindow, [](media::IVideoWindow& window) { return window.PutVisible(false); });
+        Step(procedure, slot->MovieWindow,
+             [](media::IVideoWindow& window) { return window.PutVisible(false); });
         Step(procedure, slot->MovieWindow, [](media::IVideoWindow& window) { return window.PutOwner(0); });
     }
     ReleaseSlot(*slot);
@@ -153,8 +161,10 @@ void ActMovie::PlaceVideoWindow(int32_t X, int32_t Y, user::HWND Owner) {
         }
         Step(procedure, window, [&](media::IVideoWindow& face) { return put(face, twips / *whole); });
     };
-    place(m_twips.perPixelX, X, [](media::IVideoWindow& face, int32_t pixels) { return face.PutLeft(pixels); });
-    place(m_twips.perPixelY, Y, [](media::IVideoWindow& face, int32_t pixels) { return face.PutTop(pixels); });
+    place(m_twips.perPixelX, X,
+          [](media::IVideoWindow& face, int32_t pixels) { return face.PutLeft(pixels); });
+    place(m_twips.perPixelY, Y,
+          [](media::IVideoWindow& face, int32_t pixels) { return face.PutTop(pixels); });
     // The window takes the video's native size; it is never scaled.
     auto size = [&](auto get, auto put) {
         if (!slot->MovieVideo) {
@@ -278,7 +288,8 @@ void ActMovie::SetMoviePosition(double t) {
     PlayerSlot* slot = CurrentSlot(procedure);
     if (!slot)
         return;
-    Step(procedure, slot->MoviePosition, [t](media::IMediaPosition& position) { return position.PutCurrentPosition(t); });
+    Step(procedure, slot->MoviePosition,
+         [t](media::IMediaPosition& position) { return position.PutCurrentPosition(t); });
 }
 
 void ActMovie::SetMovieStopTime(double t) {
@@ -286,7 +297,8 @@ void ActMovie::SetMovieStopTime(double t) {
     PlayerSlot* slot = CurrentSlot(procedure);
     if (!slot)
         return;
-    Step(procedure, slot->MoviePosition, [t](media::IMediaPosition& position) { return position.PutStopTime(t); });
+    Step(procedure, slot->MoviePosition,
+         [t](media::IMediaPosition& position) { return position.PutStopTime(t); });
 }
 
 // A file without sound has nothing to set: every failure here is ignored.

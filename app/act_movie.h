@@ -124,6 +124,7 @@ private:
 };
 
 // The message shown, once per run, when a file needs a piece of the media engine that is missing.
-std::string MissingPluginMessage(const std::vector<media::MissingPlugin>& missing, const std::string& fileName);
+std::string MissingPluginMessage(const std::vector<media::MissingPlugin>& missing,
+                                 const std::string& fileName);
 
 } // namespace app

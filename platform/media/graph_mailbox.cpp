@@ -63,9 +63,8 @@ void GraphMailbox::StartSegment() {
 
 bool GraphMailbox::WaitForPrerollOrError(uint32_t timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
-        return m_contents.prerollsDone > 0 || !m_contents.errors.empty();
-    });
+    return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return m_contents.prerollsDone > 0 || !m_contents.errors.empty(); });
 }
 
 MailboxContents GraphMailbox::Take() {

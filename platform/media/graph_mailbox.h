@@ -23,7 +23,7 @@ namespace media {
 // What has arrived since the last Take.
 struct MailboxContents {
     std::optional<VideoFrame> frame;
-    bool ended = false;       // end of stream (or the stop time) for the current segment
+    bool ended = false;        // end of stream (or the stop time) for the current segment
     uint64_t prerollsDone = 0; // prerolls and seeks that completed
     std::vector<std::string> errors;
     std::vector<MissingPlugin> missing;

@@ -174,8 +174,9 @@ base::Result<void> GstFilterGraph::RenderFile(const std::string& fileName) {
     }
     g_object_set(m_pipeline.get(), "uri", uri->c_str(), nullptr);
     (void)m_mailbox->Take();
-    const bool settled = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
-                         m_mailbox->WaitForPrerollOrError(m_prerollTimeoutMs);
+    const bool settled =
+        gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+        m_mailbox->WaitForPrerollOrError(m_prerollTimeoutMs);
     MailboxContents arrived = m_mailbox->Take();
     AddMissing(m_missing, std::move(arrived.missing));
     if (!arrived.errors.empty()) {
@@ -280,8 +281,9 @@ base::Result<void> GstFilterGraph::Seek(double seconds) {
     const double target = std::clamp(seconds, 0.0, m_duration > 0 ? m_duration : seconds);
     const GstSeekType stopType = m_stopTimeSet ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE;
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (!gst_element_seek(m_pipeline.get(), 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, ToEngineTime(target),
-                          stopType, m_stopTimeSet ? ToEngineTime(m_stopTime) : GST_CLOCK_TIME_NONE))
+    if (!gst_element_seek(m_pipeline.get(), 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
+                          ToEngineTime(target), stopType,
+                          m_stopTimeSet ? ToEngineTime(m_stopTime) : GST_CLOCK_TIME_NONE))
         return base::Failure{base::E_FAIL};
     m_seekTarget = target;
     m_prerollsWanted = m_prerollsSeen + 1;

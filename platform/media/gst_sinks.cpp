@@ -36,7 +36,8 @@ void OfferSample(GstSample* sample, GraphMailbox& mailbox) {
         const int height = GST_VIDEO_INFO_HEIGHT(&info);
         const size_t stride = static_cast<size_t>(GST_VIDEO_INFO_PLANE_STRIDE(&info, 0));
         const size_t rowBytes = static_cast<size_t>(width) * 4;
-        if (width > 0 && height > 0 && stride >= rowBytes && map.size >= stride * static_cast<size_t>(height - 1) + rowBytes) {
+        if (width > 0 && height > 0 && stride >= rowBytes &&
+            map.size >= stride * static_cast<size_t>(height - 1) + rowBytes) {
             VideoFrame frame;
             frame.width = width;
             frame.height = height;

@@ -114,9 +114,11 @@ void VideoWindow::Draw(bool painting) {
                 row[x] = m_frame.Pixel(static_cast<int>(frameX), static_cast<int>(frameY));
             }
         }
-        touched = touched.Empty() ? rect : user::RECT{std::min(touched.left, rect.left), std::min(touched.top, rect.top),
-                                                      std::max(touched.right, rect.right),
-                                                      std::max(touched.bottom, rect.bottom)};
+        touched =
+            touched.Empty()
+                ? rect
+                : user::RECT{std::min(touched.left, rect.left), std::min(touched.top, rect.top),
+                             std::max(touched.right, rect.right), std::max(touched.bottom, rect.bottom)};
     }
     user::PresentWindowArea(m_hwnd, touched);
 }
@@ -141,7 +143,8 @@ base::Result<void> VideoWindow::PutOwner(user::HWND owner) {
     m_visible = false;
     user::SetWindowLongPtr(m_hwnd, user::GWL_STYLE, FullStyle());
     user::SetWindowLongPtr(m_hwnd, user::GWL_EXSTYLE,
-                           owner ? user::WS_EX_NOACTIVATE | user::WS_EX_CLIPPEDFROMPARENT : user::WS_EX_NOACTIVATE);
+                           owner ? user::WS_EX_NOACTIVATE | user::WS_EX_CLIPPEDFROMPARENT
+                                 : user::WS_EX_NOACTIVATE);
     user::SetParent(m_hwnd, owner);
     // A new child goes on top of its siblings, above the owner's control windows.
     user::SetWindowPos(m_hwnd, user::HWND_TOP, m_left, m_top, m_width, m_height, user::SWP_NOACTIVATE);

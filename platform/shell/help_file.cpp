@@ -31,7 +31,8 @@ std::string Absolute(const std::string& path) {
 
 } // namespace
 
-base::Result<void> OpenHelpFile(std::string_view helpFile, HelpCommand command, uint32_t context, Launcher& launcher) {
+base::Result<void> OpenHelpFile(std::string_view helpFile, HelpCommand command, uint32_t context,
+                                Launcher& launcher) {
     base::Result<std::string> folder = base::ResolvePath(helpFile);
     if (!folder.Ok() || !IsFolder(*folder))
         return base::Failure{kHelpFileMissing};

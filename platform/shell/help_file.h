@@ -19,7 +19,7 @@ enum class HelpCommand {
 // helpFile is a Windows-style or local path (a bare name is looked for in the current folder).
 // Fails with kHelpFileMissing when the folder or its contents page does not exist; nothing is
 // started then.
-[[nodiscard]] base::Result<void> OpenHelpFile(std::string_view helpFile, HelpCommand command, uint32_t context,
-                                              Launcher& launcher);
+[[nodiscard]] base::Result<void> OpenHelpFile(std::string_view helpFile, HelpCommand command,
+                                              uint32_t context, Launcher& launcher);
 
 } // namespace shell

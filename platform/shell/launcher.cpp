@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace shell {
 
-base::Result<void> SpawnLauncher::Launch(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+base::Result<void> SpawnLauncher::Launch(const std::vector<std::string>& arguments,
+                                         const std::string& workingFolder) {
     if (arguments.empty() || arguments[0].empty())
         return base::Failure{kOpenerFailed};
     std::vector<char*> argv;
@@ -24,7 +25,8 @@ base::Result<void> SpawnLauncher::Launch(const std::vector<std::string>& argumen
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return base::Failure{kOpenerFailed};
-    if (!workingFolder.empty() && posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) != 0) {
+    if (!workingFolder.empty() &&
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return base::Failure{kOpenerFailed};
     }

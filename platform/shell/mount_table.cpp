@@ -31,7 +31,8 @@ std::string DecodeMountEscapes(std::string_view field) {
     for (size_t index = 0; index < field.size(); ++index) {
         if (field[index] == '\\' && index + 3 < field.size() && IsOctal(field[index + 1]) &&
             IsOctal(field[index + 2]) && IsOctal(field[index + 3])) {
-            const int value = (field[index + 1] - '0') * 64 + (field[index + 2] - '0') * 8 + (field[index + 3] - '0');
+            const int value =
+                (field[index + 1] - '0') * 64 + (field[index + 2] - '0') * 8 + (field[index + 3] - '0');
             if (value <= 0xFF) {
                 decoded += static_cast<char>(value);
                 index += 3;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 
 namespace shell {
 
@@ -26,7 +25,8 @@ std::vector<std::string> OpticalDevices(const DriveSources& sources) {
         while (dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
             if (name.size() < 3 || name.compare(0, 2, "sr") != 0 ||
-                !std::all_of(name.begin() + 2, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) ||
+                !std::all_of(name.begin() + 2, name.end(),
+                             [](unsigned char c) { return std::isdigit(c) != 0; }) ||
                 name.size() > 8)
                 continue;
             found.emplace_back(std::stol(name.substr(2)), sources.deviceFolder + "/" + name);
@@ -65,7 +65,8 @@ OpticalDrives OpticalDrives::Scan(const DriveSources& sources) {
     std::vector<OpticalDrive> found;
     for (const std::string& device : OpticalDevices(sources)) {
         OpticalDrive drive{0, device, std::nullopt};
-        auto mounted = std::find_if(mounts.begin(), mounts.end(), [&](const MountEntry& entry) { return entry.device == device; });
+        auto mounted = std::find_if(mounts.begin(), mounts.end(),
+                                    [&](const MountEntry& entry) { return entry.device == device; });
         if (mounted != mounts.end()) {
             drive.mountPoint = mounted->mountPoint;
             mounts.erase(mounted);
@@ -76,7 +77,8 @@ OpticalDrives OpticalDrives::Scan(const DriveSources& sources) {
               [](const MountEntry& a, const MountEntry& b) { return a.mountPoint < b.mountPoint; });
     for (const MountEntry& mount : mounts) {
         // A disc mounted twice is one drive.
-        if (std::any_of(found.begin(), found.end(), [&](const OpticalDrive& drive) { return drive.device == mount.device; }))
+        if (std::any_of(found.begin(), found.end(),
+                        [&](const OpticalDrive& drive) { return drive.device == mount.device; }))
             continue;
         found.push_back(OpticalDrive{0, mount.device, mount.mountPoint});
     }

@@ -42,8 +42,8 @@ int HexValue(char character) {
 std::string DecodeUdevEscapes(std::string_view name) {
     std::string decoded;
     for (size_t index = 0; index < name.size(); ++index) {
-        if (name[index] == '\\' && index + 3 < name.size() && name[index + 1] == 'x' && HexValue(name[index + 2]) >= 0 &&
-            HexValue(name[index + 3]) >= 0) {
+        if (name[index] == '\\' && index + 3 < name.size() && name[index + 1] == 'x' &&
+            HexValue(name[index + 2]) >= 0 && HexValue(name[index + 3]) >= 0) {
             decoded += static_cast<char>(HexValue(name[index + 2]) * 16 + HexValue(name[index + 3]));
             index += 3;
             continue;
@@ -67,7 +67,8 @@ base::Result<std::string> ReadIsoVolumeLabel(const std::string& deviceOrImage) {
     std::array<char, kIdentifierOffset + kIdentifierLength> header{};
     const ssize_t got = ::pread(descriptor, header.data(), header.size(), kDescriptorOffset);
     ::close(descriptor);
-    if (got != static_cast<ssize_t>(header.size()) || header[0] != 1 || std::memcmp(header.data() + 1, "CD001", 5) != 0)
+    if (got != static_cast<ssize_t>(header.size()) || header[0] != 1 ||
+        std::memcmp(header.data() + 1, "CD001", 5) != 0)
         return base::Failure{kLabelUnreadable};
     return TrimBlanks(std::string_view(header.data() + kIdentifierOffset, kIdentifierLength));
 }

@@ -16,6 +16,7 @@ namespace shell {
 
 // The label that udev's label links give the device: the name of the link in labelLinkFolder
 // ("/dev/disk/by-label") that leads to it, with udev's "\x20" escapes decoded.
-[[nodiscard]] base::Result<std::string> LabelFromLinks(const std::string& device, const std::string& labelLinkFolder);
+[[nodiscard]] base::Result<std::string> LabelFromLinks(const std::string& device,
+                                                       const std::string& labelLinkFolder);
 
 } // namespace shell

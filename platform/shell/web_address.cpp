@@ -37,7 +37,8 @@ base::Result<void> CheckWebAddress(std::string_view address) {
     return {};
 }
 
-base::Result<void> OpenWebAddress(std::string_view address, std::string_view workingFolder, Launcher& launcher) {
+base::Result<void> OpenWebAddress(std::string_view address, std::string_view workingFolder,
+                                  Launcher& launcher) {
     if (base::Result<void> checked = CheckWebAddress(address); !checked.Ok())
         return checked;
     std::string folder;

@@ -83,7 +83,8 @@ TEST_F(FakeGraphTest, ScriptedFailuresStaleReadsAndTheCallLog) {
     EXPECT_EQ((*missing)->RenderFile("D:\\VIDEOS\\NONE.AVI").Error(), media::kFileNotFound);
     missing->reset();
     const std::vector<std::string> tail(media.Log().end() - 4, media.Log().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"graph2.RenderFile(D:\\AUDIOS\\MUSIC.WAV)", "graph2.PutVisible(false)",
+    EXPECT_EQ(tail, (std::vector<std::string>{"graph2.RenderFile(D:\\AUDIOS\\MUSIC.WAV)",
+                                              "graph2.PutVisible(false)",
                                               "graph3.RenderFile(D:\\VIDEOS\\NONE.AVI)", "graph3 released"}))
         << media.DescribeLog();
     EXPECT_EQ(media.GraphsAlive(), 2);

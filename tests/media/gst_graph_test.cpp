@@ -24,7 +24,8 @@ constexpr uint64_t kDeadlineMs = 20000;
 // JPEG keeps solid colours within a few steps.
 bool NearColour(uint32_t pixel, uint32_t colour) {
     for (int shift : {0, 8, 16}) {
-        int difference = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+        int difference =
+            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
         if (difference < -24 || difference > 24)
             return false;
     }

@@ -37,12 +37,12 @@ std::string IsoImage(const std::string& identifier) {
 }
 
 TEST(MountTable, FieldsAreSplitAndTheirEscapesDecoded) {
-    const std::vector<shell::MountEntry> entries = shell::ParseMountTable(
-        "/dev/sr0 /media/user/My\\040Disc iso9660 ro,nosuid 0 0\n"
-        "\n"
-        "broken-line\n"
-        "/dev/loop3 /mnt/back\\134slash\\011tab udf ro 0 0\n"
-        "/dev/sda1 / ext4 rw 0 0");
+    const std::vector<shell::MountEntry> entries =
+        shell::ParseMountTable("/dev/sr0 /media/user/My\\040Disc iso9660 ro,nosuid 0 0\n"
+                               "\n"
+                               "broken-line\n"
+                               "/dev/loop3 /mnt/back\\134slash\\011tab udf ro 0 0\n"
+                               "/dev/sda1 / ext4 rw 0 0");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].device, "/dev/sr0");
     EXPECT_EQ(entries[0].mountPoint, "/media/user/My Disc");
@@ -97,8 +97,8 @@ TEST(OpticalDrives, DevicesThenDiscMountsGetLettersFromDAndTheirLabels) {
         const char* drive;
         const char* label; // null: unreadable
     };
-    const Case cases[] = {{"D", nullptr}, {" e:\\", "tavelin"}, {"F", "Old Disc"}, {"G", "IMAGE"}, {"H", nullptr},
-                          {"   ", nullptr}};
+    const Case cases[] = {{"D", nullptr}, {" e:\\", "tavelin"}, {"F", "Old Disc"},
+                          {"G", "IMAGE"}, {"H", nullptr},       {"   ", nullptr}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.drive);
         base::Result<std::string> label = drives.GetVolumeLabel(row.drive);

@@ -22,7 +22,8 @@ namespace {
 
 class RecordingLauncher : public shell::Launcher {
 public:
-    base::Result<void> Launch(const std::vector<std::string>& arguments, const std::string& workingFolder) override {
+    base::Result<void> Launch(const std::vector<std::string>& arguments,
+                              const std::string& workingFolder) override {
         launched.push_back(arguments);
         folders.push_back(workingFolder);
         return {};
@@ -56,17 +57,20 @@ TEST(HelpFile, TheTopicPageOrTheContentsPageAndAMissingFileNamed) {
         SCOPED_TRACE(row.name);
         RecordingLauncher launcher;
         // The system names the file Windows-style and in its own case.
-        ASSERT_TRUE(shell::OpenHelpFile(folder.Path() + "\\TAVHELP.HLP", row.command, row.context, launcher).Ok());
+        ASSERT_TRUE(
+            shell::OpenHelpFile(folder.Path() + "\\TAVHELP.HLP", row.command, row.context, launcher).Ok());
         ASSERT_EQ(launcher.launched.size(), 1u);
-        EXPECT_EQ(launcher.launched[0],
-                  (std::vector<std::string>{"xdg-open", folder.File(std::string("TavHelp.hlp/") + row.page)}));
+        EXPECT_EQ(
+            launcher.launched[0],
+            (std::vector<std::string>{"xdg-open", folder.File(std::string("TavHelp.hlp/") + row.page)}));
     }
     RecordingLauncher launcher;
     EXPECT_EQ(shell::OpenHelpFile(folder.File("Other.hlp"), shell::HelpCommand::Finder, 0, launcher).Error(),
               shell::kHelpFileMissing);
     ::unlink(folder.File("TavHelp.hlp/index.html").c_str());
-    EXPECT_EQ(shell::OpenHelpFile(folder.File("TavHelp.hlp"), shell::HelpCommand::Context, 2000, launcher).Error(),
-              shell::kHelpFileMissing);
+    EXPECT_EQ(
+        shell::OpenHelpFile(folder.File("TavHelp.hlp"), shell::HelpCommand::Context, 2000, launcher).Error(),
+        shell::kHelpFileMissing);
     EXPECT_TRUE(launcher.launched.empty());
     EXPECT_EQ(shell::HelpFileMessage("TavHelp.hlp"), "The help file TavHelp.hlp cannot be found.");
 }
@@ -128,7 +132,8 @@ TEST(WebAddress, TheOpenerGetsTheAddressAsOneArgumentInTheApplicationFolder) {
     ::setenv("RECORD", record.c_str(), 1);
 
     const std::string marker = folder.File("ran");
-    const std::string address = "https://example.com/a b?q=\"x\"&c='y';$(touch " + marker + ")`touch " + marker + "`";
+    const std::string address =
+        "https://example.com/a b?q=\"x\"&c='y';$(touch " + marker + ")`touch " + marker + "`";
     shell::SpawnLauncher launcher;
     base::Result<void> opened = shell::OpenWebAddress(address, folder.File("app"), launcher);
     ::setenv("PATH", savedPath.c_str(), 1);

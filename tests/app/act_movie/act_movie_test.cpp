@@ -71,7 +71,9 @@ protected:
         media.AddFile(kHalfDecodedVideo, half);
     }
     // The log of the calls made since the test's own setup steps.
-    Log Calls() const { return Log(media.Log().begin() + static_cast<std::ptrdiff_t>(mark), media.Log().end()); }
+    Log Calls() const {
+        return Log(media.Log().begin() + static_cast<std::ptrdiff_t>(mark), media.Log().end());
+    }
     void Mark() { mark = media.Log().size(); }
     void OpenLessonVideo() {
         movie.OpenMovie(kLessonVideo);
@@ -118,7 +120,8 @@ TEST_F(ActMovieTest, OpenMovieRendersHidesTheWindowAndSetsTheSoundInThisOrder) {
 TEST_F(ActMovieTest, MusicKeepsTheWindowAndAFileWithoutSoundStillOpens) {
     movie.OpenMovie(kMusic, true);
     EXPECT_FALSE(state.ErrorHappened);
-    EXPECT_EQ(Calls(), (Log{"graph1.RenderFile(D:\\AUDIOS\\ATTRACT.WAV)", "graph1.PutVolume(0)", "graph1.PutBalance(0)"}));
+    EXPECT_EQ(Calls(), (Log{"graph1.RenderFile(D:\\AUDIOS\\ATTRACT.WAV)", "graph1.PutVolume(0)",
+                            "graph1.PutBalance(0)"}));
     movie.CloseMovie(true);
     EXPECT_FALSE(state.ErrorHappened);
     EXPECT_EQ(movie.MovieFileName(0), "");
@@ -153,8 +156,9 @@ TEST_F(ActMovieTest, AMissingDecoderIsShownOncePerRunWithWhatIsMissingTheFileAnd
     EXPECT_TRUE(state.ErrorHappened);
     EXPECT_EQ(movie.MovieFileName(0), "");
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0], app::MissingPluginMessage({{"H.264 (High Profile) decoder", "gstreamer1.0-libav"}},
-                                                           kNoDecoderVideo));
+    EXPECT_EQ(
+        messages.shown[0],
+        app::MissingPluginMessage({{"H.264 (High Profile) decoder", "gstreamer1.0-libav"}}, kNoDecoderVideo));
     EXPECT_NE(messages.shown[0].find("H.264 (High Profile) decoder"), std::string::npos);
     EXPECT_NE(messages.shown[0].find("gstreamer1.0-libav"), std::string::npos);
     EXPECT_NE(messages.shown[0].find(kNoDecoderVideo), std::string::npos);
@@ -165,7 +169,8 @@ TEST_F(ActMovieTest, AMissingDecoderIsShownOncePerRunWithWhatIsMissingTheFileAnd
     EXPECT_FALSE(state.ErrorHappened);
     EXPECT_EQ(movie.MovieFileName(0), kHalfDecodedVideo);
     EXPECT_EQ(messages.shown.size(), 2u);
-    EXPECT_NE(diagnostics.str().find("D:\\VIDEOS\\HALF.AVI: missing MPEG-4 video decoder (usually in gstreamer1.0-libav)"),
+    EXPECT_NE(diagnostics.str().find(
+                  "D:\\VIDEOS\\HALF.AVI: missing MPEG-4 video decoder (usually in gstreamer1.0-libav)"),
               std::string::npos)
         << diagnostics.str();
 }
@@ -192,18 +197,23 @@ TEST_F(ActMovieTest, PlaceVideoWindowConvertsTwipsAndTakesTheNativeSize) {
         bool fails;
     };
     const Case cases[] = {
-        {"15 twips to the pixel", {15, 15},
-         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutLeft(100)", "graph1.PutTop(210)", "graph1.VideoWidth()",
-          "graph1.PutWidth(320)", "graph1.VideoHeight()", "graph1.PutHeight(240)", "graph1.PutOwner(65602)"},
+        {"15 twips to the pixel",
+         {15, 15},
+         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutLeft(100)", "graph1.PutTop(210)",
+          "graph1.VideoWidth()", "graph1.PutWidth(320)", "graph1.VideoHeight()", "graph1.PutHeight(240)",
+          "graph1.PutOwner(65602)"},
          false},
         // 12.5 rounds to the even 12; whole-number division drops the rest.
-        {"rounded twips per pixel", {12.5, 14.6},
-         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutLeft(125)", "graph1.PutTop(210)", "graph1.VideoWidth()",
-          "graph1.PutWidth(320)", "graph1.VideoHeight()", "graph1.PutHeight(240)", "graph1.PutOwner(65602)"},
+        {"rounded twips per pixel",
+         {12.5, 14.6},
+         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutLeft(125)", "graph1.PutTop(210)",
+          "graph1.VideoWidth()", "graph1.PutWidth(320)", "graph1.VideoHeight()", "graph1.PutHeight(240)",
+          "graph1.PutOwner(65602)"},
          false},
-        {"no twips per pixel", {0.4, 15},
-         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutTop(210)", "graph1.VideoWidth()", "graph1.PutWidth(320)",
-          "graph1.VideoHeight()", "graph1.PutHeight(240)", "graph1.PutOwner(65602)"},
+        {"no twips per pixel",
+         {0.4, 15},
+         {"graph1.PutWindowStyle(0x06000000)", "graph1.PutTop(210)", "graph1.VideoWidth()",
+          "graph1.PutWidth(320)", "graph1.VideoHeight()", "graph1.PutHeight(240)", "graph1.PutOwner(65602)"},
          true},
     };
     for (const Case& row : cases) {
@@ -216,7 +226,8 @@ TEST_F(ActMovieTest, PlaceVideoWindowConvertsTwipsAndTakesTheNativeSize) {
         const size_t opened = rowMedia.Log().size();
         rowMovie.PlaceVideoWindow(1500, 3150, kBackdropWindow);
         EXPECT_EQ(state.ErrorHappened, row.fails);
-        EXPECT_EQ(Log(rowMedia.Log().begin() + static_cast<std::ptrdiff_t>(opened), rowMedia.Log().end()), row.calls);
+        EXPECT_EQ(Log(rowMedia.Log().begin() + static_cast<std::ptrdiff_t>(opened), rowMedia.Log().end()),
+                  row.calls);
     }
 }
 
@@ -229,8 +240,8 @@ TEST_F(ActMovieTest, PlayMovieSeeksUnlessMinusOneRunsShowsAndSwitchesTheLessonsB
     EXPECT_FALSE(state.ErrorHappened);
     EXPECT_EQ(Calls(), (Log{"graph1.PutCurrentPosition(0)", "graph1.Run()", "graph1.PutVisible(true)"}))
         << "0 seeks like any time but -1";
-    EXPECT_EQ(lesson.calls, (Log{"Pause.CurrentFrame=0", "Pause.Visible=true", "Run.Visible=false", "Run.CurrentFrame=2",
-                                 "kbaBackdrop.SetFocus"}));
+    EXPECT_EQ(lesson.calls, (Log{"Pause.CurrentFrame=0", "Pause.Visible=true", "Run.Visible=false",
+                                 "Run.CurrentFrame=2", "kbaBackdrop.SetFocus"}));
     EXPECT_FALSE(state.Paused);
     EXPECT_TRUE(state.Playing);
 
@@ -241,7 +252,8 @@ TEST_F(ActMovieTest, PlayMovieSeeksUnlessMinusOneRunsShowsAndSwitchesTheLessonsB
     lesson.formVisible = false;
     movie.PlayMovie(-1);
     EXPECT_EQ(Calls(), (Log{"graph1.Run()", "graph1.PutVisible(true)"})) << "-1 plays on without a seek";
-    EXPECT_EQ(lesson.calls, (Log{"Pause.CurrentFrame=0", "Pause.Visible=true", "Run.Visible=false", "Run.CurrentFrame=2"}))
+    EXPECT_EQ(lesson.calls,
+              (Log{"Pause.CurrentFrame=0", "Pause.Visible=true", "Run.Visible=false", "Run.CurrentFrame=2"}))
         << "no focus to a hidden form";
     clock.Advance(1000);
     EXPECT_DOUBLE_EQ(movie.GetMoviePosition(), 4.0);
@@ -278,9 +290,12 @@ TEST_F(ActMovieTest, PauseMovieSwapsTheButtonsAndHidesBothWhileTheThumbIsDragged
         Log calls;
     };
     const Case cases[] = {
-        {"plain pause", false,
-         {"Run.CurrentFrame=0", "Run.Visible=true", "Pause.Visible=false", "Pause.CurrentFrame=2", "kbaBackdrop.SetFocus"}},
-        {"dragging the video thumb", true,
+        {"plain pause",
+         false,
+         {"Run.CurrentFrame=0", "Run.Visible=true", "Pause.Visible=false", "Pause.CurrentFrame=2",
+          "kbaBackdrop.SetFocus"}},
+        {"dragging the video thumb",
+         true,
          {"Run.Visible=false", "Pause.Visible=false", "Pause.CurrentFrame=2", "kbaBackdrop.SetFocus"}},
     };
     OpenLessonVideo();
@@ -303,9 +318,7 @@ TEST_F(ActMovieTest, PauseMovieSwapsTheButtonsAndHidesBothWhileTheThumbIsDragged
 TEST_F(ActMovieTest, WithoutAnAttachedLessonTheButtonStepsAreSkippedAndTheFlagsStillSet) {
     OpenLessonVideo();
     RecordingLesson lesson;
-    {
-        app::ActMovie::LessonAttachment attached = movie.AttachLesson(lesson);
-    } // the lesson form unloaded
+    { app::ActMovie::LessonAttachment attached = movie.AttachLesson(lesson); } // the lesson form unloaded
     movie.PlayMovie(-1);
     EXPECT_FALSE(state.ErrorHappened);
     EXPECT_TRUE(state.Playing);

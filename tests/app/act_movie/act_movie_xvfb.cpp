@@ -36,7 +36,8 @@ constexpr uint32_t kGreen = 0x00FF00;
 
 bool NearColour(uint32_t pixel, uint32_t colour) {
     for (int shift : {0, 8, 16}) {
-        const int difference = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+        const int difference =
+            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
         if (difference < -24 || difference > 24)
             return false;
     }
@@ -126,7 +127,8 @@ TEST(ActMovieDisplay, AClipPlaysIntoItsWindowOnABackdrop) {
         base::Result<XScreenshot> captured = CaptureRootWindow((*server)->Display());
         ASSERT_TRUE(captured.Ok());
         shot = std::move(*captured);
-        EXPECT_TRUE(NearColour(shot.Pixel(origin.x + 20, origin.y + 15), kGreen)) << "the window's first pixel";
+        EXPECT_TRUE(NearColour(shot.Pixel(origin.x + 20, origin.y + 15), kGreen))
+            << "the window's first pixel";
         EXPECT_TRUE(NearColour(shot.Pixel(origin.x + 59, origin.y + 44), kGreen)) << "its last";
         EXPECT_EQ(shot.Pixel(origin.x + 19, origin.y + 15), kDarkGreyPixel) << "the backdrop left of it";
         EXPECT_EQ(shot.Pixel(origin.x + 60, origin.y + 45), kDarkGreyPixel) << "and below right";

@@ -17,7 +17,8 @@ std::string VideoPipeline(const ClipSpec& spec) {
     const std::string caps = "video/x-raw,width=" + std::to_string(spec.width) +
                              ",height=" + std::to_string(spec.height) +
                              ",framerate=" + std::to_string(spec.framesPerSecond) + "/1";
-    std::string text = "concat name=c ! videoconvert ! jpegenc quality=100 ! avimux name=m ! filesink name=out ";
+    std::string text =
+        "concat name=c ! videoconvert ! jpegenc quality=100 ! avimux name=m ! filesink name=out ";
     for (uint32_t colour : spec.colours) {
         char argb[16];
         std::snprintf(argb, sizeof argb, "0xff%06x", colour & 0xFFFFFFu);
@@ -35,7 +36,8 @@ std::string VideoPipeline(const ClipSpec& spec) {
 std::string SoundPipeline(const ClipSpec& spec) {
     const int buffers = static_cast<int>(spec.soundSeconds * 10);
     return "audiotestsrc wave=sine num-buffers=" + std::to_string(buffers) +
-           " samplesperbuffer=800 ! audio/x-raw,rate=8000,channels=1,format=S16LE ! wavenc ! filesink name=out";
+           " samplesperbuffer=800 ! audio/x-raw,rate=8000,channels=1,format=S16LE ! wavenc ! filesink "
+           "name=out";
 }
 
 } // namespace
@@ -58,8 +60,8 @@ base::Result<void> WriteClip(const std::string& path, const ClipSpec& spec) {
     gst_object_unref(sink);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                     static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
     if (message && !written) {
         GError* failure = nullptr;

@@ -125,7 +125,9 @@ public:
     base::Result<int32_t> VideoHeight() override { return VideoValue("VideoHeight", m_height); }
 
     // IVideoWindow
-    base::Result<void> PutVisible(bool visible) override { return PutVideo("PutVisible", Flag(visible), m_visible, visible); }
+    base::Result<void> PutVisible(bool visible) override {
+        return PutVideo("PutVisible", Flag(visible), m_visible, visible);
+    }
     base::Result<bool> Visible() override { return VideoValue("Visible", m_visible); }
     base::Result<void> PutAutoShow(bool autoShow) override {
         return PutVideo("PutAutoShow", Flag(autoShow), m_autoShow, autoShow);
@@ -141,9 +143,13 @@ public:
         return PutVideo("PutWindowStyle", text, m_style, style);
     }
     base::Result<uint32_t> WindowStyle() override { return VideoValue("WindowStyle", m_style); }
-    base::Result<void> PutLeft(int32_t left) override { return PutVideo("PutLeft", std::to_string(left), m_left, left); }
+    base::Result<void> PutLeft(int32_t left) override {
+        return PutVideo("PutLeft", std::to_string(left), m_left, left);
+    }
     base::Result<int32_t> Left() override { return VideoValue("Left", m_left); }
-    base::Result<void> PutTop(int32_t top) override { return PutVideo("PutTop", std::to_string(top), m_top, top); }
+    base::Result<void> PutTop(int32_t top) override {
+        return PutVideo("PutTop", std::to_string(top), m_top, top);
+    }
     base::Result<int32_t> Top() override { return VideoValue("Top", m_top); }
     base::Result<void> PutWidth(int32_t width) override {
         return PutVideo("PutWidth", std::to_string(width), m_windowWidth, width);
@@ -299,7 +305,8 @@ void FakeMedia::NoteGraphReleased(int graph) {
 base::Result<std::shared_ptr<media::FilterGraph>> FakeGraphFactory::CreateGraph() {
     if (m_media.TakeFailNextGraph())
         return base::Failure{media::kEngineUnavailable};
-    return std::shared_ptr<media::FilterGraph>(std::make_shared<FakeGraph>(m_media, m_media.NoteGraphCreated()));
+    return std::shared_ptr<media::FilterGraph>(
+        std::make_shared<FakeGraph>(m_media, m_media.NoteGraphCreated()));
 }
 
 } // namespace mediatest

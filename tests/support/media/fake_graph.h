@@ -58,7 +58,10 @@ public:
     [[nodiscard]] base::Result<void> Call(int graph, const std::string& method, const std::string& arguments);
     bool TakeStaleRead();
     bool TakeFailNextGraph();
-    int NoteGraphCreated() { ++m_graphsAlive; return ++m_graphsCreated; }
+    int NoteGraphCreated() {
+        ++m_graphsAlive;
+        return ++m_graphsCreated;
+    }
     void NoteGraphReleased(int graph);
 
 private:
