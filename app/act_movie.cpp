@@ -323,10 +323,10 @@ const std::string& ActMovie::MovieFileName(int16_t slot) const {
     return m_slots[static_cast<size_t>(slot)].MovieFileName;
 }
 
-std::shared_ptr<media::IVideoWindow> ActMovie::MovieWindow(int16_t slot) const {
+media::IVideoWindow* ActMovie::MovieWindow(int16_t slot) const {
     if (slot < 0 || slot >= kSlotCount)
         return nullptr;
-    return m_slots[static_cast<size_t>(slot)].MovieWindow;
+    return m_slots[static_cast<size_t>(slot)].MovieWindow.get();
 }
 
 ActMovie::LessonAttachment ActMovie::AttachLesson(LessonPlayButtons& lesson) {

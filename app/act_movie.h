@@ -74,8 +74,8 @@ public:
     // The file a slot plays ("" when closed or for a slot outside 0..2).
     const std::string& MovieFileName(int16_t slot) const;
     // A slot's video window (null when closed or for a slot outside 0..2); the lesson and the
-    // tips screen move it by its Left.
-    std::shared_ptr<media::IVideoWindow> MovieWindow(int16_t slot) const;
+    // tips screen move it by its Left. The slot keeps it; callers use it and let go.
+    media::IVideoWindow* MovieWindow(int16_t slot) const;
 
     // The lesson form's attachment: while it lives, PlayMovie and PauseMovie switch that
     // lesson's buttons; destroying it detaches the lesson.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace media {
 
@@ -192,7 +193,8 @@ base::Result<void> GstFilterGraph::RenderFile(const std::string& fileName) {
     gint64 duration = 0;
     if (gst_element_query_duration(m_pipeline.get(), GST_FORMAT_TIME, &duration) && duration > 0)
         m_duration = static_cast<double>(duration) / kNanosecondsPerSecond;
-    m_stopTime = m_duration;
+    // A file whose length the engine cannot tell plays to its end until a stop time is set.
+    m_stopTime = m_duration > 0 ? m_duration : std::numeric_limits<double>::infinity();
     gint audioStreams = 0;
     g_object_get(m_pipeline.get(), "n-audio", &audioStreams, nullptr);
     m_hasSound = audioStreams > 0;

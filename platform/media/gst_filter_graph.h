@@ -97,7 +97,7 @@ private:
     std::vector<MissingPlugin> m_missing;
     std::string m_renderError;
     GraphState m_state = GraphState::Stopped;
-    double m_duration = 0;
+    double m_duration = 0; // 0 when the engine cannot tell
     double m_stopTime = 0;
     bool m_stopTimeSet = false;
     // The segment has ended (at the stop time or the stream's end): the position holds.

@@ -143,7 +143,8 @@ TEST_F(ActMovieTest, AFileThatCannotPlayLeavesTheSlotClosedSoItIsTriedAgain) {
     EXPECT_EQ(media.GraphsAlive(), 0);
     EXPECT_EQ(movie.GetMovieState(), -1);
     EXPECT_TRUE(messages.shown.empty()) << "LessonDebug is off";
-    EXPECT_NE(diagnostics.str().find("D:\\VIDEOS\\BROKEN.AVI cannot be played"), std::string::npos);
+    EXPECT_NE(diagnostics.str().find("D:\\VIDEOS\\BROKEN.AVI cannot be played: scripted render failure"),
+              std::string::npos);
 
     Mark();
     movie.OpenMovie(kBrokenVideo);

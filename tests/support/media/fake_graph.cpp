@@ -37,8 +37,10 @@ public:
         if (!file)
             return base::Failure{media::kFileNotFound};
         m_missing = file->missing;
-        if (file->renderFailure != 0)
+        if (file->renderFailure != 0) {
+            m_renderError = "scripted render failure";
             return base::Failure{file->renderFailure};
+        }
         m_file = *file;
         m_stopTime = file->duration;
         m_width = file->videoWidth;
