@@ -363,133 +363,94 @@ base::Result<int32_t> GstFilterGraph::Balance() {
     return m_balance;
 }
 
-base::Result<int32_t> GstFilterGraph::VideoWidth() {
+template <class T, class Call> base::Result<T> GstFilterGraph::OnWindow(Call call) {
     base::Result<VideoWindow*> window = Window();
     if (!window.Ok())
         return base::Failure{window.Error()};
-    return (*window)->LastFrame().width;
+    return call(**window);
+}
+
+base::Result<int32_t> GstFilterGraph::VideoWidth() {
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.LastFrame().width; });
 }
 
 base::Result<int32_t> GstFilterGraph::VideoHeight() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->LastFrame().height;
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.LastFrame().height; });
 }
 
 base::Result<void> GstFilterGraph::PutVisible(bool visible) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->PutVisible(visible);
+    return OnWindow<void>([visible](VideoWindow& window) { return window.PutVisible(visible); });
 }
 
 base::Result<bool> GstFilterGraph::Visible() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Visible();
+    return OnWindow<bool>([](VideoWindow& window) { return window.Visible(); });
 }
 
 base::Result<void> GstFilterGraph::PutAutoShow(bool autoShow) {
-    if (base::Result<VideoWindow*> window = Window(); !window.Ok())
-        return base::Failure{window.Error()};
-    m_autoShow = autoShow;
-    return {};
+    return OnWindow<void>([this, autoShow](VideoWindow&) {
+        m_autoShow = autoShow;
+        return base::Result<void>();
+    });
 }
 
 base::Result<bool> GstFilterGraph::AutoShow() {
-    if (base::Result<VideoWindow*> window = Window(); !window.Ok())
-        return base::Failure{window.Error()};
-    return m_autoShow;
+    return OnWindow<bool>([this](VideoWindow&) { return m_autoShow; });
 }
 
 base::Result<void> GstFilterGraph::PutOwner(user::HWND owner) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->PutOwner(owner);
+    return OnWindow<void>([owner](VideoWindow& window) { return window.PutOwner(owner); });
 }
 
 base::Result<user::HWND> GstFilterGraph::Owner() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Owner();
+    return OnWindow<user::HWND>([](VideoWindow& window) { return window.Owner(); });
 }
 
 base::Result<void> GstFilterGraph::PutWindowStyle(uint32_t style) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->PutStyle(style);
+    return OnWindow<void>([style](VideoWindow& window) { return window.PutStyle(style); });
 }
 
 base::Result<uint32_t> GstFilterGraph::WindowStyle() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Style();
+    return OnWindow<uint32_t>([](VideoWindow& window) { return window.Style(); });
 }
 
 base::Result<void> GstFilterGraph::PutLeft(int32_t left) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    VideoWindow& video = **window;
-    return video.PutPlace(left, video.Top(), video.Width(), video.Height());
+    return OnWindow<void>([left](VideoWindow& window) {
+        return window.PutPlace(left, window.Top(), window.Width(), window.Height());
+    });
 }
 
 base::Result<int32_t> GstFilterGraph::Left() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Left();
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.Left(); });
 }
 
 base::Result<void> GstFilterGraph::PutTop(int32_t top) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    VideoWindow& video = **window;
-    return video.PutPlace(video.Left(), top, video.Width(), video.Height());
+    return OnWindow<void>([top](VideoWindow& window) {
+        return window.PutPlace(window.Left(), top, window.Width(), window.Height());
+    });
 }
 
 base::Result<int32_t> GstFilterGraph::Top() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Top();
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.Top(); });
 }
 
 base::Result<void> GstFilterGraph::PutWidth(int32_t width) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    VideoWindow& video = **window;
-    return video.PutPlace(video.Left(), video.Top(), width, video.Height());
+    return OnWindow<void>([width](VideoWindow& window) {
+        return window.PutPlace(window.Left(), window.Top(), width, window.Height());
+    });
 }
 
 base::Result<int32_t> GstFilterGraph::Width() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Width();
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.Width(); });
 }
 
 base::Result<void> GstFilterGraph::PutHeight(int32_t height) {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    VideoWindow& video = **window;
-    return video.PutPlace(video.Left(), video.Top(), video.Width(), height);
+    return OnWindow<void>([height](VideoWindow& window) {
+        return window.PutPlace(window.Left(), window.Top(), window.Width(), height);
+    });
 }
 
 base::Result<int32_t> GstFilterGraph::Height() {
-    base::Result<VideoWindow*> window = Window();
-    if (!window.Ok())
-        return base::Failure{window.Error()};
-    return (*window)->Height();
+    return OnWindow<int32_t>([](VideoWindow& window) { return window.Height(); });
 }
 
 } // namespace media

@@ -82,6 +82,8 @@ private:
     [[nodiscard]] base::Result<void> Rendered() const;
     [[nodiscard]] base::Result<void> Sounding() const;
     [[nodiscard]] base::Result<VideoWindow*> Window() const;
+    // Runs a call on the video window, or answers why there is none.
+    template <class T, class Call> [[nodiscard]] base::Result<T> OnWindow(Call call);
     [[nodiscard]] base::Result<void> Seek(double seconds);
     [[nodiscard]] base::Result<void> SetPipelineState(GstState state);
     void FailRender(std::string description);

@@ -21,17 +21,6 @@ constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint64_t kDeadlineMs = 20000;
 
-// JPEG keeps solid colours within a few steps.
-bool NearColour(uint32_t pixel, uint32_t colour) {
-    for (int shift : {0, 8, 16}) {
-        int difference =
-            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
-        if (difference < -24 || difference > 24)
-            return false;
-    }
-    return true;
-}
-
 // Runs the interface thread's queue until the condition holds or the deadline passes.
 bool WaitFor(const std::function<bool()>& condition, uint64_t deadlineMs = kDeadlineMs) {
     base::SystemClock clock;

@@ -25,6 +25,7 @@
 namespace actmovie {
 namespace {
 
+using mediatest::NearColour;
 using user::testing::CaptureRootWindow;
 using user::testing::XScreenshot;
 using user::testing::XvfbServer;
@@ -33,16 +34,6 @@ constexpr uint32_t kGreyPixel = 0x808080;
 constexpr uint32_t kDarkGreyPixel = 0x606060;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
-
-bool NearColour(uint32_t pixel, uint32_t colour) {
-    for (int shift : {0, 8, 16}) {
-        const int difference =
-            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
-        if (difference < -24 || difference > 24)
-            return false;
-    }
-    return true;
-}
 
 TEST(ActMovieDisplay, AClipPlaysIntoItsWindowOnABackdrop) {
     dbfixture::ScratchFolder folder;

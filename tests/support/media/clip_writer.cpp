@@ -80,6 +80,16 @@ base::Result<void> WriteClip(const std::string& path, const ClipSpec& spec) {
     return {};
 }
 
+bool NearColour(uint32_t pixel, uint32_t colour) {
+    for (int shift : {0, 8, 16}) {
+        const int difference =
+            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+        if (difference < -24 || difference > 24)
+            return false;
+    }
+    return true;
+}
+
 void SetJpegDecodersAvailable(bool available) {
     if (!media::StartGstreamer())
         return;

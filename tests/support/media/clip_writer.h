@@ -26,6 +26,9 @@ struct ClipSpec {
 // complaint on stderr when it cannot.
 [[nodiscard]] base::Result<void> WriteClip(const std::string& path, const ClipSpec& spec);
 
+// Whether a pixel shows a clip's colour: JPEG keeps solid colours within a few steps.
+bool NearColour(uint32_t pixel, uint32_t colour);
+
 // Puts the JPEG decoders out of the engine's reach (or back), as on a machine that lacks them.
 void SetJpegDecodersAvailable(bool available);
 
