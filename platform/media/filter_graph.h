@@ -10,6 +10,8 @@
 // - Positions and times are seconds of file time. Once the position reaches the stop time, or
 //   the stream ends before it, the position reads exactly the stop time (never past it) and
 //   holds there; the state stays as asked (Running) until Stop or Pause.
+// - An engine error while playing ends the playback: the position reads the stop time from then
+//   on, so a caller that polls for the end moves on.
 // - Stop keeps the position, and Run resumes there. A seek keeps the stop time; a seek while
 //   paused or stopped shows the frame at the new position.
 // - RenderFile waits, within a bound, until the file is ready to play, so its failures and the

@@ -99,7 +99,6 @@ base::Result<void> GstFilterGraph::BuildPipeline() {
     g_object_set(appsink, "caps", caps, "sync", TRUE, "max-buffers", 2u, "drop", TRUE, nullptr);
     gst_caps_unref(caps);
     ConnectVideoSink(appsink, m_mailbox);
-    m_videoSink = appsink;
 
     g_object_set(playbin, "flags", kPlayFlags, "video-sink", appsink, nullptr);
     if (GstElement* audioSink = MakeAudioSink())
@@ -123,7 +122,8 @@ void GstFilterGraph::Receive() {
     if (arrived.ended)
         m_ended = true;
     for (const std::string& error : arrived.errors) {
-        // Playback cannot go on past an engine error: the clip counts as ended where it is.
+        // Playback cannot go on past an engine error: the segment counts as ended, so the
+        // position reads the stop time and the caller moves on instead of waiting for ever.
         std::fprintf(stderr, "tavelin: media playback error: %s\n", error.c_str());
         m_ended = true;
     }

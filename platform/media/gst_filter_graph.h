@@ -91,8 +91,7 @@ private:
     const uint32_t m_prerollTimeoutMs;
     std::shared_ptr<GraphMailbox> m_mailbox;
     ElementPtr m_pipeline;
-    GstElement* m_videoSink = nullptr; // owned by the pipeline
-    GstElement* m_panorama = nullptr;  // owned by the pipeline
+    GstElement* m_panorama = nullptr; // owned by the pipeline
     std::unique_ptr<VideoWindow> m_window;
 
     bool m_rendered = false;
