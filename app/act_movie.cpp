@@ -316,6 +316,11 @@ void ActMovie::SetMovieBalance(int32_t Balance) {
         (void)slot->MovieAudio->PutBalance(Balance);
 }
 
+void ActMovie::CloseAllSlots() {
+    for (PlayerSlot& slot : m_slots)
+        ReleaseSlot(slot);
+}
+
 const std::string& ActMovie::MovieFileName(int16_t slot) const {
     static const std::string kClosed;
     if (slot < 0 || slot >= kSlotCount)

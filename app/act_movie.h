@@ -71,6 +71,10 @@ public:
     void SetMovieVolume(int32_t Volume);
     void SetMovieBalance(int32_t Balance);
 
+    // Closes every slot, which stops its graph and ends the engine's work for it; for the end of
+    // the program. Follows no error convention.
+    void CloseAllSlots();
+
     // The file a slot plays ("" when closed or for a slot outside 0..2).
     const std::string& MovieFileName(int16_t slot) const;
     // A slot's video window (null when closed or for a slot outside 0..2); the lesson and the

@@ -275,6 +275,7 @@ TEST_F(ActMovieTest, WhileTheTipsScreenShowsPlayLeavesTheLessonAloneButPauseStil
     EXPECT_TRUE(lesson.calls.empty());
     EXPECT_TRUE(state.Playing) << "the lesson's flags untouched";
     EXPECT_EQ(movie.MovieFileName(0), kLessonVideo) << "slot 0 stays open underneath";
+    EXPECT_EQ(media.GraphsAlive(), 2);
 
     state.MovieSlot = 0;
     movie.PauseMovie();
@@ -282,6 +283,12 @@ TEST_F(ActMovieTest, WhileTheTipsScreenShowsPlayLeavesTheLessonAloneButPauseStil
                                  "kbaBackdrop.SetFocus"}));
     EXPECT_TRUE(state.Paused);
     EXPECT_FALSE(state.Playing);
+
+    // The program's end closes both.
+    movie.CloseAllSlots();
+    EXPECT_EQ(media.GraphsAlive(), 0);
+    EXPECT_EQ(movie.MovieFileName(0), "");
+    EXPECT_EQ(movie.MovieFileName(1), "");
 }
 
 TEST_F(ActMovieTest, PauseMovieSwapsTheButtonsAndHidesBothWhileTheThumbIsDragged) {
