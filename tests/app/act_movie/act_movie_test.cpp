@@ -127,6 +127,13 @@ TEST_F(ActMovieTest, MusicKeepsTheWindowAndAFileWithoutSoundStillOpens) {
     EXPECT_EQ(movie.MovieFileName(0), "");
     EXPECT_EQ(media.GraphsAlive(), 0);
 
+    // Opened as a video, the music's window steps fail; the volume and balance steps after them
+    // leave that failure told.
+    movie.OpenMovie(kMusic);
+    EXPECT_TRUE(state.ErrorHappened);
+    EXPECT_EQ(movie.MovieFileName(0), kMusic);
+    movie.CloseMovie(true);
+
     FakeMediaFile silent;
     silent.hasSound = false;
     media.AddFile("D:\\VIDEOS\\SILENT.AVI", silent);
