@@ -131,6 +131,9 @@ constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
 constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 constexpr uint32_t WS_EX_CONTROLPARENT = 0x00010000;
 constexpr uint32_t WS_EX_NOACTIVATE = 0x08000000;
+// Our own: a child whose pixels are its own (a video picture). Its parent's drawing always
+// leaves it out, even when the parent lacks WS_CLIPCHILDREN.
+constexpr uint32_t WS_EX_CLIPPEDFROMPARENT = 0x40000000;
 constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000);
 
 // Class styles.

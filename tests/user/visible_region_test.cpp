@@ -75,6 +75,26 @@ TEST_F(VisibleRegionTest, DrawingNeverCoversASiblingAboveNorAClippedChild) {
     }
 }
 
+TEST_F(VisibleRegionTest, AChildClippedFromItsParentIsLeftOutOfTheParentsDrawingOnly) {
+    HWND top = CreateLogWindow(RECT{0, 0, 40, 40}, WS_VISIBLE);
+    HWND picture = CreateLogChild(top, RECT{10, 10, 30, 30}, WS_VISIBLE);
+    HWND plain = CreateLogChild(top, RECT{0, 30, 10, 40}, WS_VISIBLE);
+    SetWindowLongPtr(picture, GWL_EXSTYLE, WS_EX_CLIPPEDFROMPARENT);
+    base::Result<WindowSurface> surface = GetWindowSurface(top);
+    ASSERT_TRUE(surface.Ok());
+    Framebuffer& pixels = *surface->framebuffer;
+    FillVisible(picture, 0x0000FF);
+    FillVisible(plain, 0xFF0000);
+    FillVisible(top, 0x00FF00);
+    EXPECT_EQ(pixels.Pixel(20, 20), 0x0000FFu) << "the clipped child keeps its pixels";
+    EXPECT_EQ(pixels.Pixel(5, 35), 0x00FF00u) << "a plain child is still drawn over";
+    EXPECT_EQ(pixels.Pixel(35, 5), 0x00FF00u);
+    EXPECT_EQ(AreaOf(VisibleOf(top)), 1600 - 400);
+
+    ShowWindow(picture, SW_HIDE);
+    EXPECT_EQ(AreaOf(VisibleOf(top)), 1600) << "a hidden child is not left out";
+}
+
 TEST_F(VisibleRegionTest, AncestorsClipAndHideTheirDescendants) {
     HWND top = CreateLogWindow(RECT{0, 0, 100, 100}, WS_VISIBLE);
     HWND panel = CreateLogChild(top, RECT{10, 10, 60, 60}, WS_VISIBLE);

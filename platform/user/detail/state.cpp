@@ -196,8 +196,15 @@ RectRegion VisibleRegionOf(const Window& window) {
         current = &parent;
     }
     region.Intersect(RECT{0, 0, current->rect.Width(), current->rect.Height()});
-    if (window.style & WS_CLIPCHILDREN)
+    if (window.style & WS_CLIPCHILDREN) {
         SubtractVisibleWindows(region, window.children, window.children.size(), origin);
+    } else {
+        for (HWND childHandle : window.children) {
+            std::shared_ptr<Window> child = System().windows.Get(childHandle);
+            if (child && (child->exStyle & WS_EX_CLIPPEDFROMPARENT))
+                SubtractVisibleWindows(region, {childHandle}, 1, origin);
+        }
+    }
     return region;
 }
 

@@ -135,7 +135,8 @@ POINT OriginOnScreen(const Window& window);
 bool IsShownOnScreen(const Window& window);
 // The visible region of the window in framebuffer coordinates: its client area within every
 // ancestor, less the visible siblings above it and above each ancestor, less its visible children
-// when it has WS_CLIPCHILDREN. Empty when the window or an ancestor is hidden.
+// when it has WS_CLIPCHILDREN (else those with WS_EX_CLIPPEDFROMPARENT). Empty when the window or
+// an ancestor is hidden.
 RectRegion VisibleRegionOf(const Window& window);
 // The window and every descendant, parents before children, children in z-order.
 std::vector<HWND> SubtreeOf(HWND hwnd);
