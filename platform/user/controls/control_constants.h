@@ -83,18 +83,28 @@ constexpr WPARAM BST_PUSHED = 4;
 constexpr WPARAM BST_FOCUS = 8;
 constexpr int BN_CLICKED = 0;
 
-// Edit (one line).
+// Edit: one line, or several with ES_MULTILINE (line breaks as CR LF, wrapped to the width,
+// scrolled up and down; WS_VSCROLL gives it a scroll bar).
 constexpr uint32_t ES_LEFT = 0x0000;
 constexpr uint32_t ES_CENTER = 0x0001;
 constexpr uint32_t ES_RIGHT = 0x0002;
+constexpr uint32_t ES_MULTILINE = 0x0004;
 constexpr uint32_t ES_PASSWORD = 0x0020;
+constexpr uint32_t ES_AUTOVSCROLL = 0x0040;
 constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
 constexpr uint32_t ES_READONLY = 0x0800;
 constexpr uint32_t ES_NUMBER = 0x2000;
 constexpr UINT EM_GETSEL = 0x00B0;     // wParam, lParam: DWORD* start and end, or null; answers both packed
 constexpr UINT EM_SETSEL = 0x00B1;     // start, end; -1 start removes the selection, -1 end is the end
-constexpr UINT EM_REPLACESEL = 0x00C2; // lParam the text (const char*)
-constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam the most bytes, 0 for the default
+constexpr UINT EM_LINESCROLL = 0x00B6; // multi-line: lParam the lines to scroll down (negative: up)
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+constexpr UINT EM_LINEINDEX = 0x00BB;    // wParam a line (-1: the caret's); answers its first character or -1
+constexpr UINT EM_LINELENGTH = 0x00C1;   // wParam a character (-1: the caret); the length of its line
+constexpr UINT EM_REPLACESEL = 0x00C2;   // lParam the text (const char*)
+constexpr UINT EM_LIMITTEXT = 0x00C5;    // wParam the most bytes, 0 for the default
+constexpr UINT EM_LINEFROMCHAR = 0x00C9; // wParam a character (-1: the caret); answers its line
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr int EN_SETFOCUS = 0x0100;
@@ -102,6 +112,11 @@ constexpr int EN_KILLFOCUS = 0x0200;
 constexpr int EN_CHANGE = 0x0300;
 constexpr int EN_UPDATE = 0x0400;
 constexpr int EN_MAXTEXT = 0x0501;
+// The clipboard requests of the edits (Ctrl+X, Ctrl+C, Ctrl+V and Delete in the keyboard's terms).
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_CLEAR = 0x0303;
 
 // List box. LB_GETTEXT copies into lParam, a buffer of at least LB_GETTEXTLEN + 1 bytes, as the
 // platform does; GetListBoxText (standard_controls.h) is the safe way.

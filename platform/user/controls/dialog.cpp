@@ -50,6 +50,8 @@ ItemClass ClassOf(DialogItemKind kind) {
         return {kButtonClass, BS_GROUPBOX};
     case DialogItemKind::Edit:
         return {kEditClass, ES_AUTOHSCROLL | WS_TABSTOP};
+    case DialogItemKind::MultiLineEdit:
+        return {kEditClass, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP};
     case DialogItemKind::ListBox:
         return {kListBoxClass, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP};
     case DialogItemKind::DropDownList:
