@@ -68,6 +68,10 @@ HWND DialogOf(HWND hwnd);
 // for help. `from` is the window that had the key. True when the key was the dialog's.
 bool NavigateDialog(HWND dialog, HWND from, int virtualKey);
 
+// The checked radio button of a radio button's group, or the window itself when none is checked
+// or it is no radio button: where the focus goes when it comes into the group.
+HWND CheckedRadioOf(HWND radio);
+
 // Painting through BeginPaint and EndPaint with the control's font selected.
 class ControlPaint {
 public:

@@ -82,7 +82,7 @@ void FocusItem(HWND item) {
 void FocusFirst(HWND dialog, const DialogState& state) {
     for (HWND item : state.items) {
         if (CanFocus(item)) {
-            FocusItem(item);
+            FocusItem(CheckedRadioOf(item));
             return;
         }
     }
@@ -109,10 +109,14 @@ void MoveFocus(HWND dialog, const DialogState& state, HWND from, bool backwards)
     size_t start = at == order.end() ? order.size() - 1 : static_cast<size_t>(at - order.begin());
     for (size_t step = 1; step <= order.size(); ++step) {
         HWND candidate = order[(start + step) % order.size()];
-        if (CanFocus(candidate)) {
-            FocusItem(candidate);
-            return;
-        }
+        if (!CanFocus(candidate))
+            continue;
+        // Into a radio group the focus goes to its checked button; the group it leaves is skipped.
+        HWND target = CheckedRadioOf(candidate);
+        if (at != order.end() && target == *at && step < order.size())
+            continue;
+        FocusItem(target);
+        return;
     }
     (void)dialog;
 }
