@@ -62,6 +62,8 @@ ItemClass ClassOf(DialogItemKind kind) {
         return {kScrollBarClass, SBS_HORZ};
     case DialogItemKind::TrackBar:
         return {kTrackBarClass, TBS_HORZ | WS_TABSTOP};
+    case DialogItemKind::TabStrip:
+        return {kTabStripClass, WS_TABSTOP};
     case DialogItemKind::Custom:
         break;
     }

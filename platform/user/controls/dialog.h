@@ -37,6 +37,7 @@ enum class DialogItemKind : uint8_t {
     VerticalScrollBar,   // SBS_VERT
     HorizontalScrollBar, // SBS_HORZ
     TrackBar,            // TBS_HORZ, tab stop
+    TabStrip,            // tab stop
     Custom,              // a window of `className`
 };
 
