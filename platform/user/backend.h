@@ -5,6 +5,7 @@
 // window). All calls come on the interface thread except Wake.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/user/framebuffer.h"
@@ -33,6 +34,11 @@ public:
 
     // The pointer shape to show.
     virtual void SetCursorShape(CursorShape shape) {}
+
+    // The clipboard's text: UTF-8 with CR LF line breaks, which a backend turns into the host's
+    // form and back. A backend without a clipboard refuses the text and holds none.
+    virtual bool SetClipboardText(const std::string& text) { return false; }
+    virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
 
     // True when the backend has host events of its own: the message loop then waits in
     // WaitForEvents and calls PumpEvents, instead of waiting on its queue alone.

@@ -2,7 +2,8 @@
 // The headless backend: top-level windows live only as framebuffers in memory. Tests bring input
 // in with the Inject functions of input.h, read pixels from the framebuffers (window_surface.h)
 // and save screenshots (screenshot.h). It keeps a little record of what it was asked to show, so
-// a test can see that drawing was presented and which pointer shape is up.
+// a test can see that drawing was presented and which pointer shape is up, and holds the
+// clipboard for the process.
 
 #include <map>
 #include <string>
@@ -29,6 +30,12 @@ public:
     void TopLevelDestroyed(HWND window) override;
     void Present(HWND window, const Framebuffer& framebuffer, const RECT& area) override;
     void SetCursorShape(CursorShape shape) override { m_cursor = shape; }
+    // The process's own clipboard.
+    bool SetClipboardText(const std::string& text) override {
+        m_clipboard = text;
+        return true;
+    }
+    std::optional<std::string> ClipboardText() const override { return m_clipboard; }
 
     // What the backend knows of a top-level window; null when it has none by that handle.
     const TopLevelRecord* Record(HWND window) const;
@@ -37,6 +44,7 @@ public:
 private:
     std::map<HWND, TopLevelRecord> m_windows;
     CursorShape m_cursor = CursorShape::Arrow;
+    std::optional<std::string> m_clipboard;
 };
 
 // The headless backend in force, or null when another backend runs.

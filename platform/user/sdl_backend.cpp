@@ -5,6 +5,9 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/base/hresult.h"
 #include "platform/user/constants.h"
@@ -15,6 +18,29 @@
 namespace user {
 
 namespace {
+
+// CR LF becomes LF on the way to the desktop, and LF becomes CR LF on the way back.
+std::string HostLineBreaks(std::string_view text) {
+    std::string host;
+    host.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        host.push_back(text[i]);
+    }
+    return host;
+}
+
+std::string LayerLineBreaks(std::string_view host) {
+    std::string text;
+    text.reserve(host.size());
+    for (size_t i = 0; i < host.size(); ++i) {
+        if (host[i] == '\n' && (i == 0 || host[i - 1] != '\r'))
+            text.push_back('\r');
+        text.push_back(host[i]);
+    }
+    return text;
+}
 
 class SdlBackend final : public Backend {
 public:
@@ -119,6 +145,22 @@ public:
         }
         if (m_cursors[index])
             SDL_SetCursor(m_cursors[index]);
+    }
+
+    // The desktop's clipboard holds UTF-8 with LF line breaks.
+    bool SetClipboardText(const std::string& text) override {
+        return SDL_SetClipboardText(HostLineBreaks(text).c_str()) == 0;
+    }
+
+    std::optional<std::string> ClipboardText() const override {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* held = SDL_GetClipboardText();
+        if (!held)
+            return std::nullopt;
+        std::string text = LayerLineBreaks(held);
+        SDL_free(held);
+        return text;
     }
 
     bool HasEventSource() const override { return true; }

@@ -3,6 +3,7 @@
 // (BN_CLICKED) when the button is released over the button. Automatic check boxes toggle and
 // automatic radio buttons check themselves and clear the other automatic radio buttons of their
 // group (the siblings from the last WS_GROUP item before them to the next one) before reporting.
+// The arrow keys move the focus round the radio buttons of a group, clicking the one they reach.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
@@ -163,6 +164,23 @@ std::vector<HWND> GroupOf(HWND hwnd) {
     return std::vector<HWND>(first, last);
 }
 
+bool IsRadioKind(uint32_t kind) {
+    return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
+
+// The radio buttons of a radio's group that can take the focus (and the radio itself), in
+// creation order.
+std::vector<HWND> RadiosOf(HWND hwnd) {
+    std::vector<HWND> radios;
+    for (HWND member : GroupOf(hwnd)) {
+        bool usable = IsWindowVisible(member) && IsWindowEnabled(member);
+        if (member == hwnd ||
+            (usable && GetClassName(member) == kButtonClass && IsRadioKind(StyleOf(member) & BS_TYPEMASK)))
+            radios.push_back(member);
+    }
+    return radios;
+}
+
 void SetCheck(HWND hwnd, ButtonState& state, WPARAM check) {
     if (state.check == check)
         return;
@@ -196,6 +214,21 @@ void Click(HWND hwnd) {
     NotifyParent(hwnd, BN_CLICKED);
 }
 
+// Up and Left go to the previous radio button of the group, Down and Right to the next, round
+// at the ends; the one reached is clicked, so an automatic one checks itself and the parent
+// hears BN_CLICKED.
+void MoveInGroup(HWND hwnd, bool forwards) {
+    std::vector<HWND> radios = RadiosOf(hwnd);
+    auto self = std::find(radios.begin(), radios.end(), hwnd);
+    if (radios.size() < 2 || self == radios.end())
+        return;
+    size_t index = static_cast<size_t>(self - radios.begin());
+    HWND target = radios[(index + (forwards ? 1 : radios.size() - 1)) % radios.size()];
+    SetFocus(target);
+    if (IsWindow(target))
+        Click(target);
+}
+
 void SetPushed(HWND hwnd, ButtonState& state, bool pushed) {
     if (state.pushed == pushed)
         return;
@@ -204,6 +237,17 @@ void SetPushed(HWND hwnd, ButtonState& state, bool pushed) {
 }
 
 } // namespace
+
+HWND CheckedRadioOf(HWND radio) {
+    if (GetClassName(radio) != kButtonClass || !IsRadioKind(KindOf(radio)))
+        return radio;
+    for (HWND member : RadiosOf(radio)) {
+        ButtonState* state = States().Find(member);
+        if (state && state->check == BST_CHECKED)
+            return member;
+    }
+    return radio;
+}
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ButtonState* state = States().Find(hwnd);
@@ -274,6 +318,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_KEYDOWN:
+        if (IsRadioKind(KindOf(hwnd)) &&
+            (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT)) {
+            MoveInGroup(hwnd, wParam == VK_DOWN || wParam == VK_RIGHT);
+            return 0;
+        }
         if (wParam == VK_SPACE && KindOf(hwnd) != BS_GROUPBOX) {
             state->spaceDown = true;
             SetPushed(hwnd, *state, true);
@@ -322,7 +371,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (kind == BS_PUSHBUTTON)
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON)
+        if (IsRadioKind(kind))
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (kind == BS_GROUPBOX)
             return DLGC_STATIC;

@@ -5,6 +5,7 @@
 // scroll bar and the track bar send WM_VSCROLL or WM_HSCROLL instead.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/user/constants.h"
 #include "platform/user/types.h"
@@ -20,6 +21,7 @@ constexpr const char* kComboBoxClass = "ComboBox";
 constexpr const char* kComboListClass = "ComboLBox"; // the list a drop-down list opens
 constexpr const char* kScrollBarClass = "ScrollBar";
 constexpr const char* kTrackBarClass = "msctls_trackbar32";
+constexpr const char* kTabStripClass = "SysTabControl32";
 constexpr const char* kToolTipClass = "tooltips_class32";
 constexpr const char* kDialogClass = "#32770";
 
@@ -35,7 +37,8 @@ constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_SETFONT = 0x0030; // wParam the HFONT value, lParam non-zero to redraw
 constexpr UINT WM_GETFONT = 0x0031;
-constexpr UINT WM_HELP = 0x0053; // lParam a HELPINFO*
+constexpr UINT WM_NOTIFY = 0x004E; // lParam an NMHDR*, or a record that starts with one
+constexpr UINT WM_HELP = 0x0053;   // lParam a HELPINFO*
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_INITDIALOG = 0x0110;
 
@@ -83,18 +86,28 @@ constexpr WPARAM BST_PUSHED = 4;
 constexpr WPARAM BST_FOCUS = 8;
 constexpr int BN_CLICKED = 0;
 
-// Edit (one line).
+// Edit: one line, or several with ES_MULTILINE (line breaks as CR LF, wrapped to the width,
+// scrolled up and down; WS_VSCROLL gives it a scroll bar).
 constexpr uint32_t ES_LEFT = 0x0000;
 constexpr uint32_t ES_CENTER = 0x0001;
 constexpr uint32_t ES_RIGHT = 0x0002;
+constexpr uint32_t ES_MULTILINE = 0x0004;
 constexpr uint32_t ES_PASSWORD = 0x0020;
+constexpr uint32_t ES_AUTOVSCROLL = 0x0040;
 constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
 constexpr uint32_t ES_READONLY = 0x0800;
 constexpr uint32_t ES_NUMBER = 0x2000;
 constexpr UINT EM_GETSEL = 0x00B0;     // wParam, lParam: DWORD* start and end, or null; answers both packed
 constexpr UINT EM_SETSEL = 0x00B1;     // start, end; -1 start removes the selection, -1 end is the end
-constexpr UINT EM_REPLACESEL = 0x00C2; // lParam the text (const char*)
-constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam the most bytes, 0 for the default
+constexpr UINT EM_LINESCROLL = 0x00B6; // multi-line: lParam the lines to scroll down (negative: up)
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+constexpr UINT EM_LINEINDEX = 0x00BB;    // wParam a line (-1: the caret's); answers its first character or -1
+constexpr UINT EM_LINELENGTH = 0x00C1;   // wParam a character (-1: the caret); the length of its line
+constexpr UINT EM_REPLACESEL = 0x00C2;   // lParam the text (const char*)
+constexpr UINT EM_LIMITTEXT = 0x00C5;    // wParam the most bytes, 0 for the default
+constexpr UINT EM_LINEFROMCHAR = 0x00C9; // wParam a character (-1: the caret); answers its line
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr int EN_SETFOCUS = 0x0100;
@@ -102,6 +115,11 @@ constexpr int EN_KILLFOCUS = 0x0200;
 constexpr int EN_CHANGE = 0x0300;
 constexpr int EN_UPDATE = 0x0400;
 constexpr int EN_MAXTEXT = 0x0501;
+// The clipboard requests of the edits (Ctrl+X, Ctrl+C, Ctrl+V and Delete in the keyboard's terms).
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_CLEAR = 0x0303;
 
 // List box. LB_GETTEXT copies into lParam, a buffer of at least LB_GETTEXTLEN + 1 bytes, as the
 // platform does; GetListBoxText (standard_controls.h) is the safe way.
@@ -209,6 +227,40 @@ constexpr int TB_THUMBTRACK = 5;
 constexpr int TB_TOP = 6;
 constexpr int TB_BOTTOM = 7;
 constexpr int TB_ENDTRACK = 8;
+
+// Tab strip: a row of tabs along the top of a raised panel, one of them selected. A click on a
+// tab, or Left, Right, Home and End while the strip has the focus, asks the parent first with
+// TCN_SELCHANGING (a non-zero answer keeps the old tab) and then reports TCN_SELCHANGE, both as
+// WM_NOTIFY. TCM_SETCURSEL selects without telling anyone.
+constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+constexpr UINT TCM_GETITEM = 0x1305;    // wParam the index, lParam a TCITEM* to fill by its mask
+constexpr UINT TCM_SETITEM = 0x1306;    // wParam the index, lParam a const TCITEM*
+constexpr UINT TCM_INSERTITEM = 0x1307; // wParam where, lParam a const TCITEM*; answers the index or -1
+constexpr UINT TCM_DELETEITEM = 0x1308;
+constexpr UINT TCM_DELETEALLITEMS = 0x1309;
+constexpr UINT TCM_GETITEMRECT = 0x130A; // wParam the index, lParam a RECT* in the strip's client coordinates
+constexpr UINT TCM_GETCURSEL = 0x130B;
+constexpr UINT TCM_SETCURSEL = 0x130C; // answers the previous selection or -1
+// wParam false: lParam, a RECT* of the strip in its parent's coordinates, becomes the area the
+// pages go in; true: that area becomes the strip's rectangle.
+constexpr UINT TCM_ADJUSTRECT = 0x1328;
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_PARAM = 0x0008;
+constexpr int TCN_SELCHANGE = -551;
+constexpr int TCN_SELCHANGING = -552;
+
+// The head of every WM_NOTIFY record.
+struct NMHDR {
+    HWND hwndFrom = 0;
+    uintptr_t idFrom = 0;
+    int code = 0;
+};
+
+struct TCITEM {
+    UINT mask = 0; // TCIF_TEXT and TCIF_PARAM: the members that count
+    std::string pszText;
+    LPARAM lParam = 0;
+};
 
 // WM_GETDLGCODE answers: what keys a control keeps for itself instead of the dialog.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;

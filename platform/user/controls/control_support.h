@@ -39,6 +39,8 @@ private:
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT MultiLineEditProc(HWND, UINT, WPARAM, LPARAM); // the Edit class with ES_MULTILINE
+LRESULT TabStripProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
@@ -66,6 +68,10 @@ HWND DialogOf(HWND hwnd);
 // stops, Enter presses the focused push button or the default one, Escape is IDCANCEL, F1 asks
 // for help. `from` is the window that had the key. True when the key was the dialog's.
 bool NavigateDialog(HWND dialog, HWND from, int virtualKey);
+
+// The checked radio button of a radio button's group, or the window itself when none is checked
+// or it is no radio button: where the focus goes when it comes into the group.
+HWND CheckedRadioOf(HWND radio);
 
 // Painting through BeginPaint and EndPaint with the control's font selected.
 class ControlPaint {

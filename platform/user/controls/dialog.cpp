@@ -50,6 +50,8 @@ ItemClass ClassOf(DialogItemKind kind) {
         return {kButtonClass, BS_GROUPBOX};
     case DialogItemKind::Edit:
         return {kEditClass, ES_AUTOHSCROLL | WS_TABSTOP};
+    case DialogItemKind::MultiLineEdit:
+        return {kEditClass, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP};
     case DialogItemKind::ListBox:
         return {kListBoxClass, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP};
     case DialogItemKind::DropDownList:
@@ -60,6 +62,8 @@ ItemClass ClassOf(DialogItemKind kind) {
         return {kScrollBarClass, SBS_HORZ};
     case DialogItemKind::TrackBar:
         return {kTrackBarClass, TBS_HORZ | WS_TABSTOP};
+    case DialogItemKind::TabStrip:
+        return {kTabStripClass, WS_TABSTOP};
     case DialogItemKind::Custom:
         break;
     }
@@ -80,7 +84,7 @@ void FocusItem(HWND item) {
 void FocusFirst(HWND dialog, const DialogState& state) {
     for (HWND item : state.items) {
         if (CanFocus(item)) {
-            FocusItem(item);
+            FocusItem(CheckedRadioOf(item));
             return;
         }
     }
@@ -107,10 +111,14 @@ void MoveFocus(HWND dialog, const DialogState& state, HWND from, bool backwards)
     size_t start = at == order.end() ? order.size() - 1 : static_cast<size_t>(at - order.begin());
     for (size_t step = 1; step <= order.size(); ++step) {
         HWND candidate = order[(start + step) % order.size()];
-        if (CanFocus(candidate)) {
-            FocusItem(candidate);
-            return;
-        }
+        if (!CanFocus(candidate))
+            continue;
+        // Into a radio group the focus goes to its checked button; the group it leaves is skipped.
+        HWND target = CheckedRadioOf(candidate);
+        if (at != order.end() && target == *at && step < order.size())
+            continue;
+        FocusItem(target);
+        return;
     }
     (void)dialog;
 }

@@ -31,11 +31,13 @@ enum class DialogItemKind : uint8_t {
     RadioButton,         // BS_AUTORADIOBUTTON; give the first of a group WS_GROUP | WS_TABSTOP
     GroupBox,            // BS_GROUPBOX
     Edit,                // single line, ES_AUTOHSCROLL, tab stop
+    MultiLineEdit,       // ES_MULTILINE with a vertical scroll bar, tab stop
     ListBox,             // LBS_NOTIFY with a scroll bar, tab stop
     DropDownList,        // CBS_DROPDOWNLIST, tab stop
     VerticalScrollBar,   // SBS_VERT
     HorizontalScrollBar, // SBS_HORZ
     TrackBar,            // TBS_HORZ, tab stop
+    TabStrip,            // tab stop
     Custom,              // a window of `className`
 };
 

@@ -4,11 +4,15 @@
 // selection), and the mouse places the caret or drags a selection. Each change of the text,
 // typed or set with WM_SETTEXT or EM_REPLACESEL, reports EN_UPDATE and then EN_CHANGE; typing
 // past the limit reports EN_MAXTEXT instead. The field scrolls sideways to keep the caret in
-// view. Text is bytes (Windows-1252), one character each.
+// view. Text is bytes (Windows-1252), one character each. Ctrl+X, Ctrl+C and Ctrl+V (and
+// Shift+Delete, Ctrl+Insert, Shift+Insert) cut, copy and paste through the clipboard
+// (edit_requests.h); a paste stops at the first line break. ES_MULTILINE makes the multi-line
+// edit of multi_line_edit.cpp instead.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/control_support.h"
+#include "platform/user/controls/edit_requests.h"
 #include "platform/user/input.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/paint.h"
@@ -17,17 +21,11 @@
 namespace user::controls {
 namespace {
 
-constexpr size_t kDefaultLimit = 30000;
-constexpr size_t kLargestLimit = 0x7FFFFFFE;
 constexpr int kInset = 3; // from the field's edge to the text
 
-struct EditState {
+struct EditState : EditBasics {
     gdi::HFONT font;
-    size_t caret = 0;
-    size_t anchor = 0; // the selection runs between anchor and caret
-    int scroll = 0;    // pixels of text scrolled out at the left
-    size_t limit = kDefaultLimit;
-    bool selecting = false;
+    int scroll = 0; // pixels of text scrolled out at the left
 };
 
 StateTable<EditState>& States() {
@@ -141,12 +139,6 @@ void Paint(HWND hwnd, const EditState& state) {
     }
 }
 
-void Changed(HWND hwnd) {
-    NotifyParent(hwnd, EN_UPDATE);
-    if (IsWindow(hwnd))
-        NotifyParent(hwnd, EN_CHANGE);
-}
-
 void Redraw(HWND hwnd, EditState& state) {
     KeepCaretInView(hwnd, state);
     InvalidateRect(hwnd, nullptr, false);
@@ -185,6 +177,8 @@ void KeyDown(HWND hwnd, EditState& state, int virtualKey) {
     state.caret = std::min(state.caret, length);
     state.anchor = std::min(state.anchor, length);
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (TakeClipboardKey(hwnd, virtualKey))
+        return;
     switch (virtualKey) {
     case VK_LEFT:
         if (!shift && state.anchor != state.caret)
@@ -213,7 +207,7 @@ void KeyDown(HWND hwnd, EditState& state, int virtualKey) {
             state.anchor = state.caret + 1;
         }
         if (ReplaceSelection(hwnd, state, "", false))
-            Changed(hwnd);
+            NotifyEditChanged(hwnd);
         break;
     default:
         ForwardDialogKey(hwnd, virtualKey);
@@ -222,6 +216,8 @@ void KeyDown(HWND hwnd, EditState& state, int virtualKey) {
 }
 
 void Character(HWND hwnd, EditState& state, uint8_t code) {
+    if (TakeClipboardCharacter(hwnd, code))
+        return;
     if (StyleOf(hwnd) & ES_READONLY)
         return;
     size_t length = GetWindowText(hwnd).size();
@@ -234,7 +230,7 @@ void Character(HWND hwnd, EditState& state, uint8_t code) {
             state.anchor = state.caret - 1;
         }
         if (ReplaceSelection(hwnd, state, "", false))
-            Changed(hwnd);
+            NotifyEditChanged(hwnd);
         return;
     }
     if (code < 0x20 || code == 0x7F)
@@ -243,15 +239,25 @@ void Character(HWND hwnd, EditState& state, uint8_t code) {
         return;
     char typed = static_cast<char>(code);
     if (ReplaceSelection(hwnd, state, std::string_view(&typed, 1), true))
-        Changed(hwnd);
+        NotifyEditChanged(hwnd);
 }
 
 } // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (StyleOf(hwnd) & ES_MULTILINE)
+        return MultiLineEditProc(hwnd, message, wParam, lParam);
     EditState* state = States().Find(hwnd);
     if (!state && message != WM_NCCREATE)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (state) {
+        auto replace = [hwnd, state](std::string_view insert, bool typed) {
+            return ReplaceSelection(hwnd, *state, insert, typed);
+        };
+        if (std::optional<LRESULT> answer =
+                AnswerCommonEditRequest(hwnd, *state, message, wParam, lParam, replace))
+            return *answer;
+    }
     switch (message) {
     case WM_NCCREATE:
         States().Make(hwnd);
@@ -269,7 +275,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         state->caret = state->anchor = 0;
         state->scroll = 0;
         InvalidateRect(hwnd, nullptr, false);
-        Changed(hwnd);
+        NotifyEditChanged(hwnd);
         return done;
     }
     case WM_SETFONT:
@@ -279,18 +285,6 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return static_cast<LRESULT>(state->font.value);
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, false);
-        return 0;
-    case WM_SETFOCUS:
-        InvalidateRect(hwnd, nullptr, false);
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        state->selecting = false;
-        InvalidateRect(hwnd, nullptr, false);
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != hwnd)
@@ -305,63 +299,16 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (state->selecting)
             MoveCaret(hwnd, *state, CaretAt(hwnd, *state, GET_X_LPARAM(lParam)), true);
         return 0;
-    case WM_LBUTTONUP:
-        if (state->selecting) {
-            state->selecting = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
-        state->selecting = false;
-        return 0;
     case WM_KEYDOWN:
         KeyDown(hwnd, *state, static_cast<int>(wParam));
         return 0;
     case WM_CHAR:
         Character(hwnd, *state, static_cast<uint8_t>(wParam));
         return 0;
-    case EM_GETSEL: {
-        size_t length = GetWindowText(hwnd).size();
-        size_t from = std::min(std::min(state->anchor, state->caret), length);
-        size_t to = std::min(std::max(state->anchor, state->caret), length);
-        if (wParam)
-            *reinterpret_cast<uint32_t*>(wParam) = static_cast<uint32_t>(from);
-        if (lParam)
-            *reinterpret_cast<uint32_t*>(lParam) = static_cast<uint32_t>(to);
-        return MAKELPARAM(static_cast<int>(std::min<size_t>(from, 0xFFFF)),
-                          static_cast<int>(std::min<size_t>(to, 0xFFFF)));
-    }
-    case EM_SETSEL: {
-        size_t length = GetWindowText(hwnd).size();
-        auto place = [length](WPARAM value) {
-            intptr_t signedValue = static_cast<intptr_t>(value);
-            return signedValue < 0 ? length : std::min(static_cast<size_t>(signedValue), length);
-        };
-        if (static_cast<intptr_t>(wParam) == -1) {
-            state->anchor = state->caret; // no selection; the caret stays
-        } else {
-            state->anchor = place(wParam);
-            state->caret = place(static_cast<WPARAM>(lParam));
-        }
+    case EM_SETSEL:
+        ApplySetSelection(*state, GetWindowText(hwnd).size(), wParam, lParam);
         Redraw(hwnd, *state);
         return 0;
-    }
-    case EM_REPLACESEL:
-        if (ReplaceSelection(hwnd, *state, lParam ? reinterpret_cast<const char*>(lParam) : "", false))
-            Changed(hwnd);
-        return 0;
-    case EM_LIMITTEXT:
-        state->limit = wParam == 0 ? kLargestLimit : std::min<size_t>(wParam, kLargestLimit);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(state->limit);
-    case EM_SETREADONLY: {
-        uint32_t style = StyleOf(hwnd);
-        SetWindowLongPtr(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-        InvalidateRect(hwnd, nullptr, false);
-        return 1;
-    }
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     default:

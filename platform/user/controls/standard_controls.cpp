@@ -27,6 +27,7 @@ bool RegisterStandardControls() {
         {kComboBoxClass, controls::ComboBoxProc, CS_DBLCLKS, IDC_ARROW},
         {kScrollBarClass, controls::ScrollBarProc, CS_DBLCLKS, IDC_ARROW},
         {kTrackBarClass, controls::TrackBarProc, 0, IDC_ARROW},
+        {kTabStripClass, controls::TabStripProc, 0, IDC_ARROW},
         {kToolTipClass, controls::ToolTipProc, CS_SAVEBITS, IDC_ARROW},
         {kDialogClass, controls::DialogProc, CS_SAVEBITS, IDC_ARROW, base::COLOR_BTNFACE},
     };

@@ -1,9 +1,10 @@
 #pragma once
 // The standard controls: static text, push buttons, check boxes, radio buttons and group boxes,
-// the single-line edit, the list box, the drop-down list, the scroll bar and the track bar, all
-// drawn in a plain desktop style with the drawing layer. Each is a window class (names in
-// control_constants.h) made with CreateWindowEx as a WS_CHILD of a dialog or any window; it tells
-// its parent what the user did through WM_COMMAND, WM_VSCROLL or WM_HSCROLL. Dialogs
+// the single-line and multi-line edits, the list box, the drop-down list, the scroll bar, the
+// track bar and the tab strip, all drawn in a plain desktop style with the drawing layer. Each
+// is a window class (names in control_constants.h) made with CreateWindowEx as a WS_CHILD of a
+// dialog or any window; it tells its parent what the user did through WM_COMMAND, WM_VSCROLL,
+// WM_HSCROLL or WM_NOTIFY. Dialogs
 // (dialog.h) and message boxes (message_box.h) are made of them. Interface thread only.
 
 #include <optional>

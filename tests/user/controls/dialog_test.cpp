@@ -1,12 +1,7 @@
 // Dialogs from templates: nested modal loops, keyboard navigation and dialog units; message
 // boxes, whose Help button reports without closing.
-#include <deque>
-#include <functional>
-
-#include "platform/user/controls/dialog.h"
 #include "platform/user/controls/message_box.h"
-#include "platform/user/timer.h"
-#include "tests/user/controls/controls_fixture.h"
+#include "tests/user/controls/modal_fixture.h"
 
 namespace user::testing {
 namespace {
@@ -17,58 +12,7 @@ DialogItem Item(DialogItemKind kind, int id, const char* text, RECT rect, uint32
     return MakeDialogItem(kind, id, text, rect, style);
 }
 
-// The visible top-level dialog windows, topmost first.
-std::vector<HWND> ShownDialogs() {
-    std::vector<HWND> dialogs;
-    for (HWND top : GetChildWindows(0)) {
-        if (GetClassName(top) == kDialogClass && IsWindowVisible(top))
-            dialogs.push_back(top);
-    }
-    return dialogs;
-}
-
-POINT CentreOnScreen(HWND hwnd) {
-    RECT rect;
-    GetWindowRect(hwnd, &rect);
-    return POINT{rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
-}
-
-// Steps of a test that run inside whatever modal loop is running, once the loop has handled
-// all the input and painting before them: each is a thread timer that is due at once (timers
-// come last in the queue's order). A step injects input and returns; the loop handles it.
-std::deque<std::function<void()>>& IdleSteps() {
-    static std::deque<std::function<void()>> steps;
-    return steps;
-}
-
-void RunIdleStep(HWND, UINT, uintptr_t timerId, uint32_t) {
-    KillTimer(0, timerId);
-    if (IdleSteps().empty())
-        return;
-    std::function<void()> step = std::move(IdleSteps().front());
-    IdleSteps().pop_front();
-    step();
-}
-
-class DialogTest : public ControlTest {
-protected:
-    void TearDown() override {
-        IdleSteps().clear();
-        ControlTest::TearDown();
-    }
-    void Idle(std::function<void()> step) {
-        IdleSteps().push_back(std::move(step));
-        ASSERT_NE(SetTimer(0, 0, USER_TIMER_MINIMUM, RunIdleStep), 0u);
-        clock.Advance(USER_TIMER_MINIMUM);
-    }
-    static void Stroke(int virtualKey) {
-        InjectKey(virtualKey, true);
-        InjectKey(virtualKey, false);
-    }
-    static void ClickItem(HWND dialog, int id) {
-        InjectClick(MouseButton::Left, CentreOnScreen(GetDlgItem(dialog, id)));
-    }
-};
+using DialogTest = ModalTest;
 
 DialogTemplate TwoButtonTemplate(const std::string& title) {
     DialogTemplate dialog;
