@@ -33,8 +33,7 @@ std::string ClassNameOf(com::IUnknown* object, std::string_view kind) {
 
 ActiveXControl::ActiveXControl(Form& form, const ControlDeclaration& declaration, std::string typeName)
     : Control(form, declaration, std::move(typeName),
-              kFeaturePlacement | kFeatureVisible | kFeatureHelp | kFeatureFocus),
-      m_self(std::make_shared<ActiveXControl*>(this)) {}
+              kFeaturePlacement | kFeatureVisible | kFeatureHelp | kFeatureFocus) {}
 
 base::Result<std::unique_ptr<ActiveXControl>>
 ActiveXControl::Create(Form& form, const ControlDeclaration& declaration, com::ObjectCreator& creator) {
@@ -74,7 +73,7 @@ ActiveXControl::Create(Form& form, const ControlDeclaration& declaration, com::O
 }
 
 ActiveXControl::~ActiveXControl() {
-    *m_self = nullptr;
+    ForgetReferences();
     CutEvents();
     if (m_object)
         Withdraw(m_object.Get());
@@ -116,15 +115,15 @@ base::Result<void> ActiveXControl::ApplyHostDesign() {
 }
 
 void ActiveXControl::ConnectEvents() {
-    std::weak_ptr<ActiveXControl*> self = m_self;
+    // A late event of a control that is already gone (fired while the sink was being cut) is
+    // dropped.
     base::Result<EventConnection> connection =
-        EventConnection::Connect(m_object.Get(), [self](com::DispId, const com::MemberInfo* member,
-                                                        std::span<com::Variant> arguments) {
-            std::shared_ptr<ActiveXControl*> alive = self.lock();
-            if (!alive || !*alive || !member)
+        EventConnection::Connect(m_object.Get(), [self = Ref()](com::DispId, const com::MemberInfo* member,
+                                                                std::span<com::Variant> arguments) {
+            Control* control = self.Get();
+            if (!control || !member)
                 return;
-            ActiveXControl& control = **alive;
-            control.Owner().App().RouteEvent(control, member->name, arguments);
+            control->Owner().App().RouteEvent(*control, member->name, arguments);
         });
     // A control whose class names no event interface simply has no events.
     if (connection)

@@ -74,8 +74,6 @@ private:
     com::ComPtr<com::IUnknown> m_object;
     com::ComPtr<ControlSite> m_site;
     EventConnection m_events;
-    // Lets the event sink see that the control is gone.
-    std::shared_ptr<ActiveXControl*> m_self;
     ActiveXControl* m_parent = nullptr;
     bool m_activated = false;
     bool m_invisibleAtRunTime = false;

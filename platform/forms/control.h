@@ -25,7 +25,26 @@
 
 namespace forms {
 
+class Control;
 class Form;
+
+// A reference to a control that knows when the control is gone: the control of a form lives only
+// while the form is loaded, and a program-wide variable that refers to it must not outlive it.
+class ControlRef {
+public:
+    ControlRef() = default;
+    // The control; null once it is gone (or for an empty reference).
+    Control* Get() const {
+        std::shared_ptr<Control*> control = m_control.lock();
+        return control ? *control : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    friend class Control;
+    explicit ControlRef(std::weak_ptr<Control*> control) : m_control(std::move(control)) {}
+    std::weak_ptr<Control*> m_control;
+};
 
 // Members the extender adds, by kind.
 enum ExtenderFeature : uint32_t {
@@ -37,7 +56,7 @@ enum ExtenderFeature : uint32_t {
 
 class Control {
 public:
-    virtual ~Control() = default;
+    virtual ~Control() { *m_self = nullptr; }
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -49,6 +68,7 @@ public:
     bool IsKind(std::string_view typeName) const;
     Form& Owner() const { return m_form; }
     bool Has(ExtenderFeature feature) const { return (m_features & feature) != 0; }
+    ControlRef Ref() const { return ControlRef(m_self); }
 
     // The window of the control, 0 for a control without one.
     virtual user::HWND Window() const { return 0; }
@@ -107,6 +127,9 @@ protected:
     void SetVisibleFlag(bool visible) { m_visible = visible; }
     // A stand-in for a control that is not there: every call fails with kNoSuchControl.
     void MarkMissing() { m_missing = true; }
+    // From here on every reference reads the control as gone (a kind's destructor calls it
+    // first, before its own parts go).
+    void ForgetReferences() { *m_self = nullptr; }
 
 private:
     enum class Member : uint8_t;
@@ -114,6 +137,8 @@ private:
     base::Result<void> PutMember(Member member, const com::Variant& value);
 
     Form& m_form;
+    // Expires with the control; references and event sinks check it.
+    std::shared_ptr<Control*> m_self = std::make_shared<Control*>(this);
     bool m_missing = false;
     std::string m_name;
     int16_t m_index;
