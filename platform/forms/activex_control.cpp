@@ -101,17 +101,7 @@ base::Result<void> ActiveXControl::Activate(ActiveXControl* parent) {
 }
 
 base::Result<void> ActiveXControl::ApplyHostDesign() {
-    if (m_hostDesign.empty())
-        return {};
-    base::Result<com::ComPtr<com::MemoryPropertyBag>> bag = com::MemoryPropertyBag::FromText(m_hostDesign);
-    if (!bag)
-        return base::Failure{bag.Error()};
-    for (const com::MemoryPropertyBag::Entry& entry : (*bag)->Entries()) {
-        base::Result<void> applied = Put(entry.name, entry.value);
-        if (!applied)
-            return applied;
-    }
-    return {};
+    return ApplyDesignValues(*this, m_hostDesign);
 }
 
 void ActiveXControl::ConnectEvents() {
@@ -123,7 +113,13 @@ void ActiveXControl::ConnectEvents() {
             Control* control = self.Get();
             if (!control || !member)
                 return;
-            control->Owner().App().RouteEvent(*control, member->name, arguments);
+            // The control fires from its own library: nothing may be thrown back into it.
+            try {
+                control->Owner().App().RouteEvent(*control, member->name, arguments);
+            } catch (...) {
+                std::fprintf(stderr, "tavelin: the %s event of %s was lost\n",
+                             std::string(member->name).c_str(), control->Name().c_str());
+            }
         });
     // A control whose class names no event interface simply has no events.
     if (connection)

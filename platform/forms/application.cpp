@@ -1,6 +1,6 @@
 #include "platform/forms/application.h"
-#include "platform/com/names.h"
 
+#include "platform/com/names.h"
 #include "platform/user/window.h"
 
 #include <algorithm>

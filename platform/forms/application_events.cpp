@@ -1,8 +1,8 @@
 // Handlers: running the form's code for its events, the routing of control events by name and
 // index, and the form's key events.
-#include "platform/com/names.h"
 #include "platform/forms/application.h"
 
+#include "platform/com/names.h"
 #include "platform/forms/control.h"
 #include "platform/user/constants.h"
 #include "platform/user/input.h"

@@ -1,6 +1,6 @@
 #include "platform/forms/control.h"
-#include "platform/com/names.h"
 
+#include "platform/com/names.h"
 #include "platform/forms/form.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"

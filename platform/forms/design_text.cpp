@@ -1,5 +1,8 @@
 #include "platform/forms/design_text.h"
+
 #include "platform/com/names.h"
+#include "platform/com/property_bag.h"
+#include "platform/forms/control.h"
 
 #include <algorithm>
 
@@ -34,6 +37,18 @@ DesignSplit SplitDesignText(std::string_view text, std::span<const std::string_v
         side.push_back('\n');
     }
     return split;
+}
+
+base::Result<void> ApplyDesignValues(Control& control, std::string_view text) {
+    base::Result<com::ComPtr<com::MemoryPropertyBag>> bag = com::MemoryPropertyBag::FromText(text);
+    if (!bag)
+        return base::Failure{bag.Error()};
+    for (const com::MemoryPropertyBag::Entry& entry : (*bag)->Entries()) {
+        base::Result<void> applied = control.Put(entry.name, entry.value);
+        if (!applied)
+            return applied;
+    }
+    return {};
 }
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #include "platform/forms/form.h"
-#include "platform/com/names.h"
 
+#include "platform/com/names.h"
 #include "platform/forms/activex_control.h"
 #include "platform/forms/application.h"
 #include "platform/forms/hosting/object_container.h"

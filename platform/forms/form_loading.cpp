@@ -1,13 +1,15 @@
 // Loading a form: its window, its controls in design order (sited, loaded with their design
 // values, activated with a backdrop before its children), their events; and taking it all down
 // again.
+#include "platform/forms/form.h"
+
 #include "platform/com/names.h"
 #include "platform/forms/activex_control.h"
 #include "platform/forms/application.h"
-#include "platform/forms/form.h"
 #include "platform/forms/hosting/object_container.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/timer_control.h"
+#include "platform/forms/window_class.h"
 #include "platform/user/constants.h"
 #include "platform/user/controls/tool_tip.h"
 #include "platform/user/window.h"
@@ -20,20 +22,10 @@ namespace {
 
 constexpr const char* kFormClass = "TavelinForm";
 
-bool EnsureFormClass(user::WNDPROC procedure) {
-    user::WNDCLASS existing;
-    if (user::GetClassInfo(kFormClass, &existing))
-        return true;
-    user::WNDCLASS windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.lpszClassName = kFormClass;
-    return user::RegisterClass(windowClass) != 0;
-}
-
 } // namespace
 
 base::Result<void> Form::CreateWindowAndControls() {
-    if (!EnsureFormClass(&Form::WindowProc))
+    if (!EnsureWindowClass(kFormClass, &Form::WindowProc))
         return base::Failure{base::E_FAIL};
     const FormDesign& design = Design();
     const double x = TwipsPerPixelX();

@@ -1,12 +1,15 @@
 // The form's window: its painting (back colour, then the background picture), its clicks and
 // keys, its timers and the desktop's close request.
-#include "platform/forms/application.h"
 #include "platform/forms/form.h"
+
+#include "platform/forms/application.h"
 #include "platform/forms/timer_control.h"
 #include "platform/forms/window_painting.h"
 #include "platform/user/constants.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+
+#include <cstdio>
 
 namespace forms {
 
@@ -15,7 +18,14 @@ user::LRESULT Form::WindowProc(user::HWND hwnd, user::UINT message, user::WPARAM
     auto* form = reinterpret_cast<Form*>(user::GetWindowLongPtr(hwnd, user::GWLP_USERDATA));
     if (!form)
         return user::DefWindowProc(hwnd, message, wParam, lParam);
-    return form->OnMessage(message, wParam, lParam);
+    // Nothing is thrown back into the window layer (handlers catch their own; this is for the
+    // host's own work, such as a failed allocation while painting).
+    try {
+        return form->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        std::fprintf(stderr, "tavelin: form %s: message 0x%04X failed\n", form->Name().c_str(), message);
+        return 0;
+    }
 }
 
 // Every branch that runs a handler returns at once after it: the handler may have unloaded the

@@ -1,9 +1,10 @@
 #include "platform/forms/picture_box.h"
-#include "platform/com/names.h"
 
+#include "platform/com/names.h"
 #include "platform/com/property_bag.h"
 #include "platform/forms/design_text.h"
 #include "platform/forms/form.h"
+#include "platform/forms/window_class.h"
 #include "platform/forms/window_painting.h"
 #include "platform/user/constants.h"
 #include "platform/user/paint.h"
@@ -16,16 +17,6 @@ namespace forms {
 namespace {
 
 constexpr const char* kPictureBoxClass = "TavelinPictureBox";
-
-bool EnsurePictureBoxClass(user::WNDPROC procedure) {
-    user::WNDCLASS existing;
-    if (user::GetClassInfo(kPictureBoxClass, &existing))
-        return true;
-    user::WNDCLASS windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.lpszClassName = kPictureBoxClass;
-    return user::RegisterClass(windowClass) != 0;
-}
 
 } // namespace
 
@@ -41,7 +32,7 @@ PictureBoxControl::~PictureBoxControl() {
 }
 
 base::Result<void> PictureBoxControl::Create(std::string_view design) {
-    if (!EnsurePictureBoxClass(&PictureBoxControl::WindowProc))
+    if (!EnsureWindowClass(kPictureBoxClass, &PictureBoxControl::WindowProc))
         return base::Failure{base::E_FAIL};
     const double x = Owner().TwipsPerPixelX();
     const double y = Owner().TwipsPerPixelY();
@@ -51,14 +42,9 @@ base::Result<void> PictureBoxControl::Create(std::string_view design) {
     if (!m_window)
         return base::Failure{base::E_FAIL};
     user::SetWindowLongPtr(m_window, user::GWLP_USERDATA, reinterpret_cast<uintptr_t>(this));
-    base::Result<com::ComPtr<com::MemoryPropertyBag>> bag = com::MemoryPropertyBag::FromText(design);
-    if (!bag)
-        return base::Failure{bag.Error()};
-    for (const com::MemoryPropertyBag::Entry& entry : (*bag)->Entries()) {
-        base::Result<void> applied = Put(entry.name, entry.value);
-        if (!applied)
-            return applied;
-    }
+    base::Result<void> designed = ApplyDesignValues(*this, design);
+    if (!designed)
+        return designed;
     ApplyVisible();
     return {};
 }
@@ -127,7 +113,11 @@ user::LRESULT PictureBoxControl::WindowProc(user::HWND hwnd, user::UINT message,
                                             user::LPARAM lParam) {
     auto* box = reinterpret_cast<PictureBoxControl*>(user::GetWindowLongPtr(hwnd, user::GWLP_USERDATA));
     if (box && message == user::WM_PAINT) {
-        box->Paint();
+        try {
+            box->Paint();
+        } catch (...) {
+            // A paint that could not be done leaves the window as it was.
+        }
         return 0;
     }
     if (message == user::WM_ERASEBKGND)

@@ -1,8 +1,9 @@
 #include "platform/forms/timer_control.h"
-#include "platform/com/names.h"
 
+#include "platform/com/names.h"
 #include "platform/com/property_bag.h"
 #include "platform/forms/application.h"
+#include "platform/forms/design_text.h"
 #include "platform/forms/form.h"
 #include "platform/user/timer.h"
 
@@ -18,16 +19,11 @@ TimerControl::~TimerControl() {
 }
 
 base::Result<void> TimerControl::ApplyDesign(std::string_view design) {
-    // The design values; the timer starts only once they are all in.
-    base::Result<com::ComPtr<com::MemoryPropertyBag>> bag = com::MemoryPropertyBag::FromText(design);
-    if (!bag)
-        return base::Failure{bag.Error()};
+    // The timer starts only once every design value is in.
     m_stopped = true;
-    for (const com::MemoryPropertyBag::Entry& entry : (*bag)->Entries()) {
-        base::Result<void> applied = Put(entry.name, entry.value);
-        if (!applied)
-            return applied;
-    }
+    base::Result<void> designed = ApplyDesignValues(*this, design);
+    if (!designed)
+        return designed;
     m_stopped = false;
     Restart();
     return {};

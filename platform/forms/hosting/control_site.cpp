@@ -31,7 +31,11 @@ HRESULT ControlSite::GetUserMode(com::DispatchCall& call) {
 HRESULT ControlSite::GetDisplayName(com::DispatchCall& call) {
     if (!m_client)
         return base::E_UNEXPECTED;
-    call.SetResult(com::Variant::FromString(m_client->DisplayName()));
+    try {
+        call.SetResult(com::Variant::FromString(m_client->DisplayName()));
+    } catch (...) {
+        return base::E_OUTOFMEMORY;
+    }
     return base::S_OK;
 }
 

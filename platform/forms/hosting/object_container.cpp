@@ -5,11 +5,17 @@ namespace forms {
 base::HRESULT ObjectContainer::EnumObjects(uint32_t flags, com::IEnumUnknown** objects) {
     if (!objects)
         return base::E_POINTER;
-    std::vector<com::ComPtr<com::IUnknown>> listed;
-    if (m_lister && (flags & com::kContainerEmbeddings))
-        listed = m_lister();
-    *objects = com::CreateEnumUnknown(std::move(listed)).Detach();
-    return base::S_OK;
+    *objects = nullptr;
+    // The caller is a control in its own library: failures come back as codes.
+    try {
+        std::vector<com::ComPtr<com::IUnknown>> listed;
+        if (m_lister && (flags & com::kContainerEmbeddings))
+            listed = m_lister();
+        *objects = com::CreateEnumUnknown(std::move(listed)).Detach();
+        return base::S_OK;
+    } catch (...) {
+        return base::E_OUTOFMEMORY;
+    }
 }
 
 } // namespace forms
