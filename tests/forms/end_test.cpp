@@ -10,12 +10,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr forms::ControlDeclaration kTimerOnly[] = {
-    {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 100"},
-};
-constexpr forms::FormDesign kTimerForm{"Timer", 3000, 2000, false, 0x8000000F, kTimerOnly};
-constexpr forms::FormDesign kPlainForm{"Plain", 3000, 2000, false, 0x8000000F, {}};
-
 TEST_F(FormsTest, EndRunsTheEndActionsOnceExitsAndNoHandlerRunsAfter) {
     forms::FormSlot& slot = AddForm("frmA", kTimerForm);
     AddForm("frmB", kPlainForm);

@@ -7,8 +7,6 @@
 namespace forms_test {
 namespace {
 
-constexpr forms::FormDesign kPlainForm{"Plain", 3000, 2000, false, 0x8000000F, {}};
-
 const forms::EventRoute& RouteOf(const forms::Form& form, std::string_view control, std::string_view event) {
     for (const forms::EventRoute& route : form.EventRoutes()) {
         if (route.control == control && route.event == event)

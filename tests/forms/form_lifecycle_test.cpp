@@ -10,26 +10,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr forms::FormDesign kPlainForm{"Plain", 3000, 2000, false, 0x8000000F, {}};
-
-// A backdrop with one picture button on it.
-constexpr forms::ControlDeclaration kButtonOnBackdrop[] = {
-    {kBackdrop, "kbaBackdrop", kNotInArray, forms::DesignPixels(0, 0, 200, 150), ""},
-    {kImage, "kimButton", 0, forms::DesignPixels(20, 30, 40, 20), "ClickStyle = I4 0"},
-};
-constexpr forms::FormDesign kButtonForm{"Buttons", 3000, 2250, false, 0x8000000F, kButtonOnBackdrop};
-
-constexpr forms::ControlDeclaration kTimerOnly[] = {
-    {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 100"},
-};
-constexpr forms::FormDesign kTimerForm{"Timer", 3000, 2000, false, 0x8000000F, kTimerOnly};
-
-// Loads a picture into the button so it takes clicks.
-void GivePicture(TestForm& form) {
-    com::Variant frame = com::Variant::FromI4(static_cast<int32_t>(SolidFrame(40, 20, 0x00FF00)));
-    EXPECT_TRUE(form.Item("kimButton", 0).Call("LoadFrameHandle", std::span<com::Variant>(&frame, 1)));
-}
-
 TEST_F(FormsTest, ShowLoadsTheFormAndNothingElseDoes) {
     forms::FormSlot& slot = AddForm("frmA", kPlainForm);
     slot.Hide();
@@ -70,7 +50,7 @@ TEST_F(FormsTest, UnloadFromItsOwnHandlerLetsTheHandlerFinish) {
     forms::FormSlot& slot = AddForm("frmA", kButtonForm);
     user::HWND window = 0;
     user::HWND button = 0;
-    hooks["frmA"].load = GivePicture;
+    hooks["frmA"].load = GiveButtonPicture;
     hooks["frmA"].buttonClick = [&](TestForm& form, int16_t) {
         window = form.hWnd();
         button = form.Item("kimButton", 0).Window();
@@ -104,7 +84,7 @@ TEST_F(FormsTest, UnloadFromAnActivateTheHandlerCausedLetsTheHandlerFinish) {
     hooks["frmB"].activate = [&](TestForm&) { App().Forms("frmA").Unload(); };
     ASSERT_TRUE(first.Show());
     TakeLog();
-    session->Run(150);
+    ASSERT_TRUE(session->RunUntil([&] { return !first.IsLoaded(); }, 1000));
     EXPECT_EQ(TakeLog(), (Log{"frmA.tmrTick_Timer", "frmB.Form_Load", "frmA.Form_Deactivate",
                               "frmB.Form_Activate", "frmA.Form_Unload", "frmA goes on, loaded 0"}));
     EXPECT_FALSE(first.IsLoaded());

@@ -41,6 +41,11 @@ base::HGLOBAL SolidFrame(int32_t width, int32_t height, base::ColorRef colour) {
     return block;
 }
 
+void GiveButtonPicture(TestForm& form) {
+    com::Variant frame = com::Variant::FromI4(static_cast<int32_t>(SolidFrame(40, 20, 0x00FF00)));
+    EXPECT_TRUE(form.Item("kimButton", 0).Call("LoadFrameHandle", std::span<com::Variant>(&frame, 1)));
+}
+
 std::span<const forms::EventRoute> TestForm::EventRoutes() const {
     return kRoutes;
 }

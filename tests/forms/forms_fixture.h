@@ -25,7 +25,23 @@ inline constexpr const char* kBackdrop = "KAVRO200LibCtl.KavroBackdrop";
 inline constexpr const char* kImage = "KAVRO200LibCtl.KavroImage";
 inline constexpr const char* kLibrary = "KAVRO200LibCtl.KavroLib";
 
+// Designs that several tests share.
+inline constexpr forms::FormDesign kPlainForm{"Plain", 3000, 2000, false, 0x8000000F, {}};
+inline constexpr forms::ControlDeclaration kTimerEvery100[] = {
+    {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 100"},
+};
+inline constexpr forms::FormDesign kTimerForm{"Timer", 3000, 2000, false, 0x8000000F, kTimerEvery100};
+// A backdrop with one picture button on it.
+inline constexpr forms::ControlDeclaration kButtonOnBackdrop[] = {
+    {kBackdrop, "kbaBackdrop", kNotInArray, forms::DesignPixels(0, 0, 200, 150), ""},
+    {kImage, "kimButton", 0, forms::DesignPixels(20, 30, 40, 20), ""},
+};
+inline constexpr forms::FormDesign kButtonForm{"Buttons", 3000, 2250, false, 0x8000000F, kButtonOnBackdrop};
+
 class TestForm;
+
+// Loads a 40 by 20 picture into kimButton(0), so that it takes clicks.
+void GiveButtonPicture(TestForm& form);
 
 // A 24-bit packed DIB of one colour (the caller owns the block).
 base::HGLOBAL SolidFrame(int32_t width, int32_t height, base::ColorRef colour);

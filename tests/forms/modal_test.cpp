@@ -10,16 +10,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr forms::FormDesign kPlainForm{"Plain", 3000, 2000, false, 0x8000000F, {}};
-constexpr forms::ControlDeclaration kTimerOnly[] = {
-    {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 100"},
-};
-constexpr forms::FormDesign kTimerForm{"Timer", 3000, 2000, false, 0x8000000F, kTimerOnly};
-constexpr forms::ControlDeclaration kButtonOnBackdrop[] = {
-    {kBackdrop, "kbaBackdrop", kNotInArray, forms::DesignPixels(0, 0, 200, 150), ""},
-    {kImage, "kimButton", 0, forms::DesignPixels(20, 30, 40, 20), ""},
-};
-constexpr forms::FormDesign kButtonForm{"Buttons", 3000, 2250, false, 0x8000000F, kButtonOnBackdrop};
 // The backdrop covers the left part of the form only.
 constexpr forms::FormDesign kWideButtonForm{"Buttons", 4500, 2250, false, 0x8000000F, kButtonOnBackdrop};
 
@@ -50,10 +40,7 @@ TEST_F(FormsTest, AModalShowEndsWhenTheFormUnloadsAndItsOwnerIsActivated) {
     forms::FormSlot& owner = AddForm("frmOwner", kPlainForm);
     forms::FormSlot& other = AddForm("frmOther", kPlainForm);
     forms::FormSlot& modal = AddForm("frmModal", kButtonForm);
-    hooks["frmModal"].load = [](TestForm& form) {
-        com::Variant frame = com::Variant::FromI4(static_cast<int32_t>(SolidFrame(40, 20, 0xFF0000)));
-        EXPECT_TRUE(form.Item("kimButton", 0).Call("LoadFrameHandle", std::span<com::Variant>(&frame, 1)));
-    };
+    hooks["frmModal"].load = GiveButtonPicture;
     hooks["frmModal"].buttonClick = [](TestForm& form, int16_t) { form.Unload(); };
     ASSERT_TRUE(owner.Show());
     ASSERT_TRUE(other.Show());
@@ -102,10 +89,7 @@ TEST_F(FormsTest, AModalLoopWithNothingLeftFailsInsteadOfHanging) {
 
 TEST_F(FormsTest, DoEventsDispatchesWhatIsPendingInsideAHandler) {
     forms::FormSlot& slot = AddForm("frmA", kWideButtonForm);
-    hooks["frmA"].load = [](TestForm& form) {
-        com::Variant frame = com::Variant::FromI4(static_cast<int32_t>(SolidFrame(40, 20, 0xFF0000)));
-        EXPECT_TRUE(form.Item("kimButton", 0).Call("LoadFrameHandle", std::span<com::Variant>(&frame, 1)));
-    };
+    hooks["frmA"].load = GiveButtonPicture;
     ASSERT_TRUE(slot.Show());
     session->Run();
     hooks["frmA"].click = [&](TestForm& form) {

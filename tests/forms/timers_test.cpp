@@ -10,10 +10,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr forms::ControlDeclaration kTimer100[] = {
-    {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 100"},
-};
-constexpr forms::FormDesign kTimerForm{"Timer", 3000, 2000, false, 0x8000000F, kTimer100};
 constexpr forms::ControlDeclaration kTimer1000[] = {
     {"Timer", "tmrTick", kNotInArray, {}, "Interval = I4 1000"},
 };
