@@ -96,6 +96,8 @@ public:
     int Run();
 
     // ---- For forms and controls ----
+    // Loads a form that is not loaded (Form_Load runs); it stays hidden.
+    [[nodiscard]] base::Result<void> LoadOnly(Form& form);
     [[nodiscard]] base::Result<void> ShowForm(Form& form, ShowMode mode, Form* owner);
     void HideForm(Form& form);
     void UnloadForm(Form& form);

@@ -8,6 +8,14 @@
 
 namespace forms {
 
+base::Result<void> Application::LoadOnly(Form& form) {
+    if (m_ended)
+        return base::Failure{base::E_ABORT};
+    if (form.m_state != Form::State::NotLoaded)
+        return {};
+    return LoadForm(form);
+}
+
 base::Result<void> Application::ShowForm(Form& form, ShowMode mode, Form* owner) {
     if (m_ended)
         return base::Failure{base::E_ABORT};

@@ -4,7 +4,7 @@
 // table) and its event routes (event_route.h), and overrides the form events it handles.
 //
 // Life of a form: the object may exist without being loaded (another screen calls one of its
-// procedures); Show loads it: the window is made, the controls are created, sited, loaded with
+// procedures); Load (or Show) loads it: the window is made, the controls are created, sited, loaded with
 // their design values and activated (a backdrop before its children, whose windows live inside
 // the backdrop's window), their events are connected, and Form_Load runs; then the window shows
 // and the form becomes the program's active form (Form_Activate). Unload hides it, stops its

@@ -15,6 +15,13 @@ bool FormSlot::Visible() const {
     return m_instance && m_instance->Visible();
 }
 
+base::Result<void> FormSlot::Load() {
+    Form* form = Instance();
+    if (!form)
+        return base::Failure{base::E_INVALIDARG};
+    return m_application.LoadOnly(*form);
+}
+
 base::Result<void> FormSlot::Show(ShowMode mode, Form* owner) {
     Form* form = Instance();
     if (!form)

@@ -1,9 +1,10 @@
 #pragma once
 // A form registered with the application by name, as the screens reach each other: "show the
-// main menu", "unload the lesson form", "is the tips form loaded?". Show loads the form when it
-// is not loaded; Hide, Unload, IsLoaded and Visible never load it, and on a form that is not
-// loaded they do nothing (or answer false). Instance gives the form object for a call of one of
-// its own procedures without loading it.
+// main menu", "unload the lesson form", "is the tips form loaded?". Load loads the form without
+// showing it (the start-up form stays so for the whole run); Show loads it when it is not
+// loaded; Hide, Unload, IsLoaded and Visible never load it, and on a form that is not loaded
+// they do nothing (or answer false). Instance gives the form object for a call of one of its own
+// procedures without loading it.
 //
 // Interface thread only.
 
@@ -29,6 +30,8 @@ public:
     const std::string& Name() const { return m_name; }
     bool IsLoaded() const;
     bool Visible() const;
+    // Nothing happens to a form that is loaded already.
+    [[nodiscard]] base::Result<void> Load();
     [[nodiscard]] base::Result<void> Show(ShowMode mode = ShowMode::Modeless, Form* owner = nullptr);
     void Hide();
     void Unload();

@@ -46,6 +46,18 @@ TEST_F(FormsTest, ShowLoadsTheFormAndNothingElseDoes) {
     EXPECT_EQ(Loaded("frmA").marker, 0) << "every load after an unload is a fresh form";
 }
 
+TEST_F(FormsTest, LoadLoadsWithoutShowingAndAShowAfterItOnlyShows) {
+    forms::FormSlot& slot = AddForm("frmStartup", kPlainForm);
+    ASSERT_TRUE(slot.Load());
+    ASSERT_TRUE(slot.Load());
+    EXPECT_EQ(TakeLog(), (Log{"frmStartup.Form_Load"}));
+    EXPECT_TRUE(slot.IsLoaded());
+    EXPECT_FALSE(slot.Visible());
+    EXPECT_EQ(App().ActiveForm(), nullptr);
+    ASSERT_TRUE(slot.Show());
+    EXPECT_EQ(TakeLog(), (Log{"frmStartup.Form_Activate"}));
+}
+
 TEST_F(FormsTest, UnloadFromItsOwnHandlerLetsTheHandlerFinish) {
     forms::FormSlot& slot = AddForm("frmA", kButtonForm);
     user::HWND window = 0;
