@@ -59,6 +59,10 @@ bool KillTimer(HWND hwnd, uintptr_t id) {
     return true;
 }
 
+int64_t MillisecondsToNextTimer() {
+    return detail::MillisecondsToNextTimer(*detail::CurrentQueue());
+}
+
 namespace detail {
 
 bool TakeDueTimer(ThreadQueue& queue, HWND filter, bool remove, MSG* out) {

@@ -12,5 +12,9 @@ namespace user {
 // Answers 0 when the window is not valid.
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapseMs, TIMERPROC proc);
 bool KillTimer(HWND hwnd, uintptr_t id);
+// Milliseconds until the calling thread's next window timer is due by the program's clock: 0
+// when one is due now, -1 when the thread has none. Lets a host that drives a fake clock move it
+// on to the next tick instead of waiting.
+int64_t MillisecondsToNextTimer();
 
 } // namespace user

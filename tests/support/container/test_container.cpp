@@ -1,7 +1,7 @@
 #include "tests/support/container/test_container.h"
 
 #include "platform/com/connection_point.h"
-#include "platform/com/type_info.h"
+#include "platform/forms/hosting/hosting_steps.h"
 #include "platform/user/constants.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -10,121 +10,6 @@ namespace container {
 
 using base::HRESULT;
 using com::ComPtr;
-
-// The site's dispatch interface, which answers the ambient properties.
-class IAmbientProperties : public com::IDispatch {
-public:
-    using Base = com::IDispatch;
-    static constexpr com::Iid kIid{
-        0x5E1A0C01, 0x7D2B, 0x4C3A, {0x9B, 0x11, 0x3A, 0x42, 0x6D, 0x10, 0x00, 0x01}};
-};
-
-class TestSite final : public com::Object<com::IOleClientSite, com::IOleInPlaceSite,
-                                          com::DispatchOf<IAmbientProperties, TestSite>> {
-public:
-    TestSite(TestContainer& container, HostedControl& hosted) : m_container(&container), m_hosted(&hosted) {}
-
-    static const com::InterfaceInfo& DispatchTable();
-    // The control left the container: the site forgets both.
-    void Detach() {
-        m_container = nullptr;
-        m_hosted = nullptr;
-    }
-
-    HRESULT GetUserMode(com::DispatchCall& call) {
-        if (!m_container)
-            return base::E_UNEXPECTED;
-        call.SetResult(com::Variant::FromBool(m_container->UserMode()));
-        return base::S_OK;
-    }
-    HRESULT GetDisplayName(com::DispatchCall& call) {
-        if (!m_hosted)
-            return base::E_UNEXPECTED;
-        call.SetResult(com::Variant::FromString(m_hosted->DisplayName()));
-        return base::S_OK;
-    }
-
-    // IOleClientSite
-    HRESULT GetContainer(com::IOleContainer** container) override {
-        if (!container)
-            return base::E_POINTER;
-        *container = m_container ? m_container->ContainerInterface() : nullptr;
-        if (!*container)
-            return base::E_NOINTERFACE;
-        (*container)->AddRef();
-        return base::S_OK;
-    }
-    HRESULT ShowObject() override { return Record("ShowObject"); }
-    HRESULT OnShowWindow(bool) override { return Record("OnShowWindow"); }
-    HRESULT SaveObject() override { return Record("SaveObject"); }
-    HRESULT RequestNewObjectLayout() override { return base::E_NOTIMPL; }
-
-    // IOleWindow and IOleInPlaceSite
-    HRESULT GetWindow(com::WindowHandle* window) override {
-        if (!window)
-            return base::E_POINTER;
-        *window = m_container ? m_container->Window() : 0;
-        return *window ? base::S_OK : base::E_FAIL;
-    }
-    HRESULT CanInPlaceActivate() override { return m_container ? base::S_OK : base::S_FALSE; }
-    HRESULT OnInPlaceActivate() override { return Record("OnInPlaceActivate"); }
-    HRESULT OnUIActivate() override { return Record("OnUIActivate"); }
-    HRESULT OnPosRectChange(const com::Rect& position) override {
-        if (!m_container || !m_hosted)
-            return base::E_UNEXPECTED;
-        m_container->Recorder().RecordSiteCall(SiteCall{m_hosted->Name(), "OnPosRectChange", position});
-        // The container grants the wish at once.
-        auto object = m_hosted->As<com::IOleInPlaceObject>();
-        if (!object)
-            return base::E_NOINTERFACE;
-        return object->SetObjectRects(position, position);
-    }
-    HRESULT OnUIDeactivate(bool) override { return Record("OnUIDeactivate"); }
-    HRESULT OnInPlaceDeactivate() override { return Record("OnInPlaceDeactivate"); }
-
-private:
-    HRESULT Record(const char* call) {
-        if (m_container && m_hosted)
-            m_container->Recorder().RecordSiteCall(SiteCall{m_hosted->Name(), call, {}});
-        return base::S_OK;
-    }
-
-    TestContainer* m_container;
-    HostedControl* m_hosted;
-};
-
-constexpr com::MemberInfo kAmbientMembers[] = {
-    com::PropertyGet("UserMode", com::kDispIdAmbientUserMode, com::VariantType::Bool,
-                     com::Bind<TestSite, &TestSite::GetUserMode>()),
-    com::PropertyGet("DisplayName", com::kDispIdAmbientDisplayName, com::VariantType::String,
-                     com::Bind<TestSite, &TestSite::GetDisplayName>()),
-};
-constexpr com::InterfaceInfo kAmbientInterface{
-    IAmbientProperties::kIid, "ITestAmbientProperties", com::InterfaceKind::Dispatch, kAmbientMembers, {}};
-
-const com::InterfaceInfo& TestSite::DispatchTable() {
-    return kAmbientInterface;
-}
-
-class ContainerObject final : public com::Object<com::IOleContainer> {
-public:
-    explicit ContainerObject(TestContainer& container) : m_container(&container) {}
-    void Detach() { m_container = nullptr; }
-
-    HRESULT EnumObjects(uint32_t flags, com::IEnumUnknown** objects) override {
-        if (!objects)
-            return base::E_POINTER;
-        std::vector<ComPtr<com::IUnknown>> listed;
-        // Every hosted control is an embedding.
-        if (m_container && (flags & com::kContainerEmbeddings))
-            listed = m_container->Objects();
-        *objects = com::CreateEnumUnknown(std::move(listed)).Detach();
-        return base::S_OK;
-    }
-
-private:
-    TestContainer* m_container;
-};
 
 class NotifySink final : public com::Object<com::IPropertyNotifySink> {
 public:
@@ -176,6 +61,30 @@ void HostedControl::SetDisplayName(std::string name) {
         (void)control->OnAmbientPropertyChange(com::kDispIdAmbientDisplayName);
 }
 
+bool HostedControl::UserMode() const {
+    return m_container->UserMode();
+}
+
+com::WindowHandle HostedControl::SiteWindow() const {
+    return m_container->Window();
+}
+
+com::IOleContainer* HostedControl::Container() const {
+    return m_container->ContainerInterface();
+}
+
+HRESULT HostedControl::OnPosRectChange(const com::Rect& position) {
+    m_container->Recorder().RecordSiteCall(SiteCall{m_name, "OnPosRectChange", position});
+    auto object = As<com::IOleInPlaceObject>();
+    if (!object)
+        return base::E_NOINTERFACE;
+    return object->SetObjectRects(position, position);
+}
+
+void HostedControl::OnSiteCall(std::string_view call) {
+    m_container->Recorder().RecordSiteCall(SiteCall{m_name, std::string(call), {}});
+}
+
 base::Result<std::unique_ptr<TestContainer>> TestContainer::Create(const user::RECT& screenRect,
                                                                    const std::string& title) {
     if (!EnsureContainerClass())
@@ -187,7 +96,9 @@ base::Result<std::unique_ptr<TestContainer>> TestContainer::Create(const user::R
     if (!container->m_window)
         return base::Failure{base::E_FAIL};
     user::SetActiveWindow(container->m_window);
-    container->m_containerObject = com::MakeObject<ContainerObject>(*container);
+    TestContainer* self = container.get();
+    container->m_containerObject =
+        com::MakeObject<forms::ObjectContainer>([self] { return self->Objects(); });
     return container;
 }
 
@@ -224,56 +135,31 @@ base::Result<HostedControl*> TestContainer::Add(const std::string& name, com::IU
     hosted->m_name = name;
     hosted->m_displayName = name;
     hosted->m_object = com::QueryAs<com::IUnknown>(control);
-    hosted->m_site = com::MakeObject<TestSite>(*this, *hosted);
+    hosted->m_site = com::MakeObject<forms::ControlSite>(*hosted);
     HostedControl* added = hosted.get();
     m_controls.push_back(std::move(hosted));
     auto* site = static_cast<com::IOleClientSite*>(added->m_site.Get());
 
-    uint32_t misc = 0;
-    (void)object->GetMiscStatus(com::kAspectContent, &misc);
-    bool siteFirst = (misc & com::kMiscSetClientSiteFirst) != 0;
-    if (siteFirst)
-        (void)object->SetClientSite(site);
-
-    if (options.bag) {
-        auto persist = com::QueryAs<com::IPersistPropertyBag>(control);
-        added->m_loadResult = persist ? persist->Load(options.bag, nullptr) : base::E_NOINTERFACE;
-    } else if (options.stream) {
-        auto persist = com::QueryAs<com::IPersistStreamInit>(control);
-        added->m_loadResult = persist ? persist->Load(options.stream) : base::E_NOINTERFACE;
-    } else if (auto persist = com::QueryAs<com::IPersistStreamInit>(control)) {
-        added->m_loadResult = persist->InitNew();
-    }
-    if (!siteFirst)
-        (void)object->SetClientSite(site);
+    added->m_loadResult =
+        forms::SiteAndLoad(*object, site, forms::PersistedState{options.bag, options.stream});
 
     // Events by the class's event table; the sink records them under the control's name.
-    if (auto classInfo = com::QueryAs<com::IProvideClassInfo>(control)) {
-        const com::CoclassInfo* coclass = classInfo->ClassInfo();
-        if (coclass && coclass->eventInterface) {
-            EventRecorder* recorder = &m_recorder;
-            std::string controlName = name;
-            auto sink = com::CreateEventSink(
-                *coclass->eventInterface,
-                [recorder, controlName](com::DispId dispid, const com::MemberInfo* member,
-                                        std::span<com::Variant> arguments) {
-                    RecordedEvent event;
-                    event.control = controlName;
-                    event.name = member ? std::string(member->name) : std::string();
-                    event.dispid = dispid;
-                    for (const com::Variant& argument : arguments)
-                        event.arguments.push_back(argument.Referenced());
-                    recorder->RecordEvent(event);
-                    if (recorder->onEvent)
-                        recorder->onEvent(event, arguments);
-                });
-            auto cookie = com::Advise(control, coclass->eventInterface->iid, sink.Get());
-            if (cookie) {
-                added->m_eventsIid = coclass->eventInterface->iid;
-                added->m_eventsCookie = *cookie;
-            }
-        }
-    }
+    EventRecorder* recorder = &m_recorder;
+    auto events = forms::EventConnection::Connect(
+        control, [recorder, name](com::DispId dispid, const com::MemberInfo* member,
+                                  std::span<com::Variant> arguments) {
+            RecordedEvent event;
+            event.control = name;
+            event.name = member ? std::string(member->name) : std::string();
+            event.dispid = dispid;
+            for (const com::Variant& argument : arguments)
+                event.arguments.push_back(argument.Referenced());
+            recorder->RecordEvent(event);
+            if (recorder->onEvent)
+                recorder->onEvent(event, arguments);
+        });
+    if (events)
+        added->m_events = std::move(*events);
     auto notify = com::MakeObject<NotifySink>(*this, name);
     if (auto cookie = com::Advise(control, com::IPropertyNotifySink::kIid, notify.Get()))
         added->m_notifyCookie = *cookie;
@@ -302,16 +188,10 @@ bool TestContainer::Remove(std::string_view name) {
         std::unique_ptr<HostedControl> hosted = std::move(*it);
         m_controls.erase(it);
         com::IUnknown* control = hosted->m_object.Get();
-        if (hosted->m_eventsCookie)
-            (void)com::Unadvise(control, hosted->m_eventsIid, hosted->m_eventsCookie);
+        hosted->m_events.Cut();
         if (hosted->m_notifyCookie)
             (void)com::Unadvise(control, com::IPropertyNotifySink::kIid, hosted->m_notifyCookie);
-        if (auto inPlace = hosted->As<com::IOleInPlaceObject>())
-            (void)inPlace->InPlaceDeactivate();
-        if (auto object = hosted->As<com::IOleObject>()) {
-            (void)object->Close(com::CloseOption::NoSave);
-            (void)object->SetClientSite(nullptr);
-        }
+        forms::Withdraw(control);
         hosted->m_site->Detach();
         return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A container for control tests, standing in for the application's form host: a visible
-// top-level window, one client site per hosted control with the ambient properties UserMode
-// (settable, run mode by default) and DisplayName (the control's name unless set), an object
-// enumeration over everything it hosts, and an event recorder that every control's events,
-// property notifications and site calls go to.
+// top-level window, one client site per hosted control (the form host's site) with the ambient
+// properties UserMode (settable, run mode by default) and DisplayName (the control's name unless
+// set), an object enumeration over everything it hosts, and an event recorder that every
+// control's events, property notifications and site calls go to.
 //
 // Adding a control follows the order controls ask for: the site is set before the persisted
 // properties are loaded when the misc status says so (after the load otherwise), then the event
@@ -14,6 +14,9 @@
 #include "platform/base/result.h"
 #include "platform/com/hosting.h"
 #include "platform/com/persist.h"
+#include "platform/forms/hosting/control_site.h"
+#include "platform/forms/hosting/event_connection.h"
+#include "platform/forms/hosting/object_container.h"
 #include "platform/user/types.h"
 #include "tests/support/container/event_recorder.h"
 
@@ -24,12 +27,10 @@
 
 namespace container {
 
-class TestSite;
-class ContainerObject;
 class TestContainer;
 
 // One hosted control and its site.
-class HostedControl {
+class HostedControl final : public forms::SiteClient {
 public:
     const std::string& Name() const { return m_name; }
     com::IUnknown* Object() const { return m_object.Get(); }
@@ -42,24 +43,29 @@ public:
 
     // The ambient DisplayName of this control's site; a change is announced to the control.
     void SetDisplayName(std::string name);
-    const std::string& DisplayName() const { return m_displayName; }
     // OnRequestEdit answers S_FALSE (refusing every edit) while set.
     void SetRefuseEdits(bool refuse) { m_refuseEdits = refuse; }
     bool RefuseEdits() const { return m_refuseEdits; }
 
+    // forms::SiteClient
+    bool UserMode() const override;
+    std::string DisplayName() const override { return m_displayName; }
+    com::WindowHandle SiteWindow() const override;
+    com::IOleContainer* Container() const override;
+    // The container grants the wish at once.
+    base::HRESULT OnPosRectChange(const com::Rect& position) override;
+    void OnSiteCall(std::string_view call) override;
+
 private:
     friend class TestContainer;
-    friend class TestSite;
-    friend class NotifySink;
 
     TestContainer* m_container = nullptr;
     std::string m_name;
     std::string m_displayName;
     bool m_refuseEdits = false;
     com::ComPtr<com::IUnknown> m_object;
-    com::ComPtr<TestSite> m_site;
-    com::Iid m_eventsIid{};
-    uint32_t m_eventsCookie = 0;
+    com::ComPtr<forms::ControlSite> m_site;
+    forms::EventConnection m_events;
     uint32_t m_notifyCookie = 0;
     base::HRESULT m_loadResult = base::S_OK;
 };
@@ -100,13 +106,12 @@ public:
     com::IOleContainer* ContainerInterface() const;
 
 private:
-    friend class TestSite;
     TestContainer() = default;
 
     user::HWND m_window = 0;
     bool m_userMode = true;
     EventRecorder m_recorder;
-    com::ComPtr<ContainerObject> m_containerObject;
+    com::ComPtr<forms::ObjectContainer> m_containerObject;
     std::vector<std::unique_ptr<HostedControl>> m_controls;
 };
 
