@@ -40,8 +40,8 @@ TabStops TabGrid::StopsOf(const ParagraphState& paragraph) const {
     return stops;
 }
 
-void ParagraphRecords::Add(int32_t first, int32_t last, const ParagraphState& paragraph,
-                           const TabGrid& grid) {
+ParagraphFormat ParagraphRecordOf(int32_t first, int32_t last, const ParagraphState& paragraph,
+                                  const TabGrid& grid) {
     ParagraphFormat record{};
     record.firstCharacter = first;
     record.lastCharacter = last;
@@ -56,6 +56,12 @@ void ParagraphRecords::Add(int32_t first, int32_t last, const ParagraphState& pa
     TabStops stops = grid.StopsOf(paragraph);
     std::memcpy(record.tabStops, stops.data(), sizeof record.tabStops);
     record.tabKinds = paragraph.tabKinds;
+    return record;
+}
+
+void ParagraphRecords::Add(int32_t first, int32_t last, const ParagraphState& paragraph,
+                           const TabGrid& grid) {
+    ParagraphFormat record = ParagraphRecordOf(first, last, paragraph, grid);
     if (!m_records.empty() && SameFormat(m_records.back(), record)) {
         m_records.back().lastCharacter = last;
         return;
@@ -69,3 +75,11 @@ void ParagraphRecords::EndAt(int32_t lastCharacter) {
 }
 
 } // namespace hypertext::rtf
+
+namespace hypertext {
+
+ParagraphFormat PlainParagraph(int32_t first, int32_t last) {
+    return rtf::ParagraphRecordOf(first, last, rtf::ParagraphState{}, rtf::TabGrid{});
+}
+
+} // namespace hypertext

@@ -31,6 +31,10 @@ private:
     int16_t m_width = kDefaultTabWidth;
 };
 
+// The record of characters first..last with this format.
+ParagraphFormat ParagraphRecordOf(int32_t first, int32_t last, const ParagraphState& paragraph,
+                                  const TabGrid& grid);
+
 class ParagraphRecords {
 public:
     // Records characters first..last with this format. May throw std::bad_alloc.
@@ -44,3 +48,11 @@ private:
 };
 
 } // namespace hypertext::rtf
+
+namespace hypertext {
+
+// A paragraph with the default format: no indents or spacing, left-aligned, a tab stop every 720
+// twips. What the RTF reader makes after \pard, and what fills a gap between paragraph formats.
+ParagraphFormat PlainParagraph(int32_t first, int32_t last);
+
+} // namespace hypertext

@@ -1,11 +1,11 @@
 #include "hypertext/rtf/rtf_reader.h"
 
+#include "hypertext/rtf/character_coverage.h"
 #include "hypertext/rtf/rtf_color_table.h"
 #include "hypertext/rtf/rtf_fonts.h"
 #include "hypertext/rtf/rtf_keywords.h"
 #include "hypertext/rtf/rtf_paragraphs.h"
 #include "hypertext/rtf/rtf_state.h"
-#include "hypertext/rtf/run_coverage.h"
 #include "imaging/kavro_error.h"
 
 #include <algorithm>
