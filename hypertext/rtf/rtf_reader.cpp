@@ -50,6 +50,7 @@ int HexDigitValue(uint8_t byte) {
 }
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // One call's reading: nothing here outlives it.
 class Reader {

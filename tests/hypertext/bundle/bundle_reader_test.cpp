@@ -2,6 +2,7 @@
 #include "platform/base/global_memory.h"
 #include "support/bundle/bundle_bytes.h"
 #include "support/bundle/document_dump.h"
+#include "support/bundle/document_shape.h"
 #include "support/bundle/failing_block_source.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ std::string Dump(const std::vector<uint8_t>& bytes) {
     base::Result<LoadedBundle> bundle = Load(bytes);
     if (!bundle)
         return "error " + std::to_string(bundle.Error());
+    EXPECT_EQ(bundle_support::DocumentShapeFault(bundle->document), "");
     return DumpDocument(bundle->document);
 }
 

@@ -2,6 +2,7 @@
 #include "imaging/kavro_error.h"
 #include "platform/base/global_memory.h"
 #include "support/bundle/document_dump.h"
+#include "support/bundle/document_shape.h"
 #include "support/bundle/failing_block_source.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ std::string Read(std::string_view rtf) {
     base::Result<RtfDocument> read = ReadRtf(bytes);
     if (!read)
         return "error " + std::to_string(read.Error());
+    EXPECT_EQ(bundle_support::DocumentShapeFault(read->document), "");
     return DumpDocument(read->document);
 }
 
