@@ -53,19 +53,26 @@ const FontTableEntry* FontTable::Entry(int32_t index) const {
     return &m_entries[static_cast<size_t>(index)];
 }
 
+size_t FontKeys::KeyHash::operator()(const Key& key) const {
+    uint64_t styles = uint64_t{key.bold} | uint64_t{key.underline} << 1 | uint64_t{key.italic} << 2 |
+                      uint64_t{key.strikeOut} << 3;
+    uint64_t packed =
+        (uint64_t{static_cast<uint32_t>(key.fontEntry)} << 32 | static_cast<uint32_t>(key.sizeValue)) ^
+        styles << 60;
+    return std::hash<uint64_t>{}(packed * 0x9E3779B97F4A7C15ull);
+}
+
 std::optional<int32_t> FontKeys::KeyOf(const CharacterFormat& format) {
     Key key{format.fontEntry, format.bold,      format.underline,
             format.italic,    format.sizeValue, format.strikeOut};
-    if (m_lastKey && m_keys[*m_lastKey] == key)
-        return static_cast<int32_t>(*m_lastKey);
-    auto found = std::find(m_keys.begin(), m_keys.end(), key);
-    if (found == m_keys.end()) {
-        if (m_keys.size() == kMaxFontKeys)
-            return std::nullopt;
-        found = m_keys.insert(m_keys.end(), key);
-    }
-    m_lastKey = static_cast<size_t>(found - m_keys.begin());
-    return static_cast<int32_t>(*m_lastKey);
+    if (auto found = m_indexes.find(key); found != m_indexes.end())
+        return found->second;
+    if (m_keys.size() == kMaxFontKeys)
+        return std::nullopt;
+    auto index = static_cast<int32_t>(m_keys.size());
+    m_keys.push_back(key);
+    m_indexes.emplace(key, index);
+    return index;
 }
 
 std::vector<FontRecord> FontKeys::Records(const FontTable& table, int defaultPointSize) const {

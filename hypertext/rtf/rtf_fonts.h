@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace hypertext::rtf {
@@ -69,9 +70,11 @@ private:
 
         bool operator==(const Key&) const = default;
     };
-    std::vector<Key> m_keys;
-    // Runs in a row mostly share a key.
-    std::optional<size_t> m_lastKey;
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    std::vector<Key> m_keys; // in order of first use
+    std::unordered_map<Key, int32_t, KeyHash> m_indexes;
 };
 
 } // namespace hypertext::rtf

@@ -1,7 +1,7 @@
 #include "hypertext/rtf/rtf_keywords.h"
 
-#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace hypertext::rtf {
 namespace {
@@ -119,31 +119,47 @@ constexpr Keyword kKeywords[] = {
     Skipped("xe"),
 };
 
-constexpr size_t kKeywordCount = std::size(kKeywords);
+// Names are found through an open-addressing table of four times as many slots as keywords, so
+// a control word costs one short hash and, nearly always, one comparison. Every name is there
+// once, so the entry found is the table's only match.
+constexpr size_t kSlotCount = 512;
+static_assert(kSlotCount >= 4 * std::size(kKeywords) && (kSlotCount & (kSlotCount - 1)) == 0);
 
-// Every name is there once, so finding the name by binary search gives the table's first match.
-const std::array<const Keyword*, kKeywordCount>& KeywordsByName() {
-    static const std::array<const Keyword*, kKeywordCount> sorted = [] {
-        std::array<const Keyword*, kKeywordCount> entries{};
-        for (size_t index = 0; index < kKeywordCount; ++index)
-            entries[index] = &kKeywords[index];
-        std::sort(entries.begin(), entries.end(),
-                  [](const Keyword* left, const Keyword* right) { return left->name < right->name; });
-        return entries;
+size_t SlotOf(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char character : name) {
+        hash ^= static_cast<uint8_t>(character);
+        hash *= 16777619u;
+    }
+    return hash & (kSlotCount - 1);
+}
+
+using KeywordSlots = std::array<const Keyword*, kSlotCount>;
+
+const KeywordSlots& Slots() {
+    static const KeywordSlots slots = [] {
+        KeywordSlots filled{};
+        for (const Keyword& keyword : kKeywords) {
+            size_t slot = SlotOf(keyword.name);
+            while (filled[slot])
+                slot = (slot + 1) & (kSlotCount - 1);
+            filled[slot] = &keyword;
+        }
+        return filled;
     }();
-    return sorted;
+    return slots;
 }
 
 } // namespace
 
 const Keyword* FindKeyword(std::string_view name) {
-    const auto& sorted = KeywordsByName();
-    auto found =
-        std::lower_bound(sorted.begin(), sorted.end(), name,
-                         [](const Keyword* entry, std::string_view wanted) { return entry->name < wanted; });
-    if (found == sorted.end() || (*found)->name != name)
-        return nullptr;
-    return *found;
+    const KeywordSlots& slots = Slots();
+    // The table always has empty slots, so the probe ends.
+    for (size_t slot = SlotOf(name);; slot = (slot + 1) & (kSlotCount - 1)) {
+        const Keyword* entry = slots[slot];
+        if (!entry || entry->name == name)
+            return entry;
+    }
 }
 
 } // namespace hypertext::rtf
