@@ -28,7 +28,7 @@ constexpr base::Code kOutOfMemory = imaging::ErrOutOfMemory;
 constexpr size_t kMaxKeywordLength = 31;
 constexpr int kMaxParameterLength = 19; // characters, the sign included
 constexpr size_t kTextBlockStep = 2048;
-// A hex character 0x85 stands for an ellipsis, which the text spells out.
+// A hex character 0x85 is an ellipsis, which the text spells out as three periods.
 constexpr uint8_t kEllipsis = 0x85;
 constexpr uint8_t kEndOfFileMark = 26;
 
@@ -48,6 +48,9 @@ int HexDigitValue(uint8_t byte) {
         return byte - 'A' + 10;
     return -1;
 }
+
+// Where a byte for the character sink came from: a hex escape's 0x85 is an ellipsis.
+enum class ByteSource : bool { Plain, Hex };
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
 template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
@@ -70,7 +73,7 @@ private:
     base::Result<void> RunSpecial(Special special, int32_t value);
     base::Result<void> ChangeDestination(Destination destination);
     base::Result<void> AddHexDigit(uint8_t byte);
-    base::Result<void> Emit(uint8_t byte, bool fromHex = false);
+    base::Result<void> Emit(uint8_t byte, ByteSource source = ByteSource::Plain);
     base::Result<void> CloseRun();
     void EndParagraph();
     void SetLeftIndent(int32_t value);
@@ -495,13 +498,13 @@ base::Result<void> Reader::AddHexDigit(uint8_t byte) {
     if (++m_state.hexDigits < 2)
         return {};
     m_state.input = InputState::Normal;
-    return Emit(m_state.hexValue, true);
+    return Emit(m_state.hexValue, ByteSource::Hex);
 }
 
-base::Result<void> Reader::Emit(uint8_t byte, bool fromHex) {
+base::Result<void> Reader::Emit(uint8_t byte, ByteSource source) {
     switch (m_state.destination) {
     case Destination::Text:
-        if (fromHex && byte == kEllipsis)
+        if (source == ByteSource::Hex && byte == kEllipsis)
             m_text.insert(m_text.end(), 3, '.');
         else
             m_text.push_back(byte);

@@ -33,18 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::filesystem::path folder = argv[1];
-    std::vector<uint8_t> two = BundleBytes()
-                                   .Text("Hello\r\nworld")
-                                   .Run({0, 6, 0})
-                                   .Run({7, 11, 1, 2})
-                                   .Paragraph({0, 6})
-                                   .Paragraph({7, 11, 1})
-                                   .Link({7, 11, 3, 42})
-                                   .Font({"Arial", 10})
-                                   .Font({"Times New Roman", 14, 700, 1})
-                                   .Colour(2, 0x0000FF)
-                                   .Options({0, 0xFFFFFF, 0xC0C0C0, 1, 2})
-                                   .Build();
+    std::vector<uint8_t> two = TwoParagraphBundle().Options({0, 0xFFFFFF, 0xC0C0C0, 1, 2}).Build();
     Write(folder / "two_paragraphs.bnd", two);
     Write(folder / "minimal.bnd", BundleBytes().Build());
     Write(folder / "version_1.bnd",

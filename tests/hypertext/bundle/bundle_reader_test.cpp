@@ -46,21 +46,8 @@ std::string Dump(const std::vector<uint8_t>& bytes) {
     return DumpDocument(bundle->document);
 }
 
-BundleBytes TwoParagraphs() {
-    return BundleBytes()
-        .Text("Hello\r\nworld")
-        .Run({0, 6, 0})
-        .Run({7, 11, 1, 2})
-        .Paragraph({0, 6})
-        .Paragraph({7, 11, 1})
-        .Link({7, 11, 3, 42})
-        .Font({"Arial", 10})
-        .Font({"Times New Roman", 14, 700, 1})
-        .Colour(2, 0x0000FF);
-}
-
 TEST(BundleReader, ReadsWhatTheByteWriterWrote) {
-    EXPECT_EQ(Dump(TwoParagraphs().Build()),
+    EXPECT_EQ(Dump(bundle_support::TwoParagraphBundle().Build()),
               "text 12 \"Hello\\r\\nworld\"\n"
               "run 0-6 font 0 colour 0\nrun 7-11 font 1 colour 2\n"
               "paragraph 0-6 tabs 720 1440...\nparagraph 7-11 align 1 tabs 720 1440...\n"
@@ -70,7 +57,7 @@ TEST(BundleReader, ReadsWhatTheByteWriterWrote) {
 }
 
 TEST(BundleReader, RefusesImagesThatAreNoBundle) {
-    std::vector<uint8_t> good = TwoParagraphs().Build();
+    std::vector<uint8_t> good = bundle_support::TwoParagraphBundle().Build();
     auto patched = [&](size_t offset, uint32_t value) {
         std::vector<uint8_t> bytes = good;
         PutU32(bytes, offset, value);
@@ -255,7 +242,7 @@ TEST(BundleReader, EndsTheTextWithASpareNul) {
 // The image block goes where the outcome says: freed on success and on 4008, left whole with the
 // caller on 4009. No block of the reader's own outlives the outcome either.
 TEST(BundleReader, FreesTheImageOnSuccessAndOutOfMemoryAndLeavesItOnRefusal) {
-    std::vector<uint8_t> bytes = TwoParagraphs().Build();
+    std::vector<uint8_t> bytes = bundle_support::TwoParagraphBundle().Build();
     size_t before = base::GlobalBlockCount();
     {
         base::Result<LoadedBundle> bundle = Load(bytes);

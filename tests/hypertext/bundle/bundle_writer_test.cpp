@@ -97,6 +97,14 @@ struct EngineDocument {
     std::vector<LinkRecord> links{{0, 4, -1, 0}, {7, 11, 42, 3}, {8, 9, 7, 254}};
     std::vector<FontRecord> fonts = BuildFontTable(
         std::vector<FontRecord>{MakeFont("Arial", 10, 400, 0), MakeFont("Times New Roman", 14, 700, 1)});
+    ColorTable colorTable{0, 0, 0x0000FF};
+    BundleLinkColors linkColors = [] {
+        BundleLinkColors colors;
+        colors[3] = LinkColors{0x010203, 0x040506, 0x070809};
+        return colors;
+    }();
+    BundleMargins margins{24, 48};
+    BundleOptions options{0x112233, 0x445566, 0x778899, 1, 3};
 
     BundleDescription Describe() const {
         BundleDescription bundle;
@@ -105,27 +113,18 @@ struct EngineDocument {
         bundle.paragraphs = paragraphs;
         bundle.links = links;
         bundle.fonts = fonts;
-        bundle.colorTable[2] = 0x0000FF;
-        bundle.linkColors[3] = LinkColors{0x010203, 0x040506, 0x070809};
-        bundle.margins = BundleMargins{24, 48};
-        bundle.options = BundleOptions{0x112233, 0x445566, 0x778899, 1, 3};
+        bundle.colorTable = colorTable;
+        bundle.linkColors = linkColors;
+        bundle.margins = margins;
+        bundle.options = options;
         return bundle;
     }
 };
 
 // The same file, byte by byte, from the fixture writer.
 std::vector<uint8_t> ExpectedBytes() {
-    return BundleBytes()
-        .Text("Hello\r\nworld")
-        .Run({0, 6, 0})
-        .Run({7, 11, 1, 2})
-        .Paragraph({0, 6})
-        .Paragraph({7, 11, 1})
-        .Link({7, 11, 3, 42})
+    return bundle_support::TwoParagraphBundle()
         .Link({8, 9, 254, 7})
-        .Font({"Arial", 10})
-        .Font({"Times New Roman", 14, 700, 1})
-        .Colour(2, 0x0000FF)
         .LinkColours(3, {0x010203, 0x040506, 0x070809})
         .Margins(24, 48)
         .Options({0x112233, 0x445566, 0x778899, 1, 3})
@@ -135,7 +134,7 @@ std::vector<uint8_t> ExpectedBytes() {
 TEST(BundleWriter, WritesTheFileTheFixtureWriterDescribes) {
     EngineDocument document;
     BundleDescription bundle = document.Describe();
-    // Every link type keeps the default colours except type 3.
+    // The fixture writer leaves the colours of the other link types 0.
     for (size_t type = 0; type < bundle.linkColors.size(); ++type) {
         if (type != 3)
             bundle.linkColors[type] = LinkColors{0, 0, 0};
@@ -147,23 +146,18 @@ TEST(BundleWriter, WritesTheFileTheFixtureWriterDescribes) {
 }
 
 TEST(BundleWriter, WritesTheWorkedExampleOfItsReadme) {
-    const std::string text = "Hi";
-    std::vector<TextRun> runs{MakeRun(0, 1, 0, 1)};
-    std::vector<ParagraphFormat> paragraphs{MakeParagraph(0, 1, 1)};
-    std::vector<LinkRecord> links{{0, 1, 42, 3}};
-    std::vector<FontRecord> fonts = BuildFontTable(std::vector<FontRecord>{MakeFont("Arial", 12, 700, 0)});
-    BundleDescription bundle;
-    bundle.text = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    bundle.runs = runs;
-    bundle.paragraphs = paragraphs;
-    bundle.links = links;
-    bundle.fonts = fonts;
-    bundle.colorTable[1] = 0x0000FF;
-    bundle.linkColors.fill(LinkColors{0, 0, 0});
-    bundle.margins = BundleMargins{24, 24};
-    bundle.options = BundleOptions{0x000000, 0xFFFFFF, 0xC0C0C0, 1, 2};
+    EngineDocument example;
+    example.text = "Hi";
+    example.runs = {MakeRun(0, 1, 0, 1)};
+    example.paragraphs = {MakeParagraph(0, 1, 1)};
+    example.links = {{0, 1, 42, 3}};
+    example.fonts = BuildFontTable(std::vector<FontRecord>{MakeFont("Arial", 12, 700, 0)});
+    example.colorTable = ColorTable{0, 0x0000FF};
+    example.linkColors.fill(LinkColors{0, 0, 0});
+    example.margins = BundleMargins{24, 24};
+    example.options = BundleOptions{0x000000, 0xFFFFFF, 0xC0C0C0, 1, 2};
     MemorySink sink;
-    ASSERT_TRUE(WriteBundle(bundle, sink).Ok());
+    ASSERT_TRUE(WriteBundle(example.Describe(), sink).Ok());
     const std::vector<uint8_t>& file = sink.bytes_;
     ASSERT_EQ(file.size(), 3410u);
     std::vector<uint8_t> start{0x54, 0x58, 0x42, 0x4E, 0x52, 0x0D, 0x00, 0x00, 0x84, 0x0C, 0x02, 0x00,

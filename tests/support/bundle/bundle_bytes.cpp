@@ -158,6 +158,19 @@ std::vector<uint8_t> BundleBytes::Build() const {
     return bytes;
 }
 
+BundleBytes TwoParagraphBundle() {
+    return BundleBytes()
+        .Text("Hello\r\nworld")
+        .Run({0, 6, 0})
+        .Run({7, 11, 1, 2})
+        .Paragraph({0, 6})
+        .Paragraph({7, 11, 1})
+        .Link({7, 11, 3, 42})
+        .Font({"Arial", 10})
+        .Font({"Times New Roman", 14, 700, 1})
+        .Colour(2, 0x0000FF);
+}
+
 void PutU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
     bytes.at(offset) = static_cast<uint8_t>(value);
     bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);

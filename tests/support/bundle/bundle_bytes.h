@@ -124,6 +124,11 @@ private:
     uint16_t m_version = 2;
 };
 
+// "Hello" CR LF "world": a run of font 0 and one of font 1 in colour 2, a left and a centred
+// paragraph, a link of type 3 and user id 42 over "world", Arial 10 pt and Times New Roman 14 pt
+// bold italic, colour 2 red.
+BundleBytes TwoParagraphBundle();
+
 void PutU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);
 void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 
