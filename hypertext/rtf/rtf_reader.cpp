@@ -117,7 +117,7 @@ base::Result<void> Reader::Parse() {
     if (reversed == m_input.rend())
         return base::Failure{kParseError};
     m_end = static_cast<size_t>(m_input.rend() - reversed);
-    // Every byte of text comes from at least one byte of input.
+    // The text is never longer than the input.
     m_text.reserve(m_end);
 
     while (m_position < m_end) {
