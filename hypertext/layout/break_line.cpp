@@ -328,7 +328,10 @@ BreakResult LineBreaker::Run() {
             widths = RunFont() ? &RunFont()->Widths(m_request.target.device) : nullptr;
         }
     }
-    bool textEnded = !m_endedParagraph && m_position >= m_end;
+    // The text ran out on this line; a last word that went past the width still breaks like any
+    // other.
+    bool textEnded = !stopped && !m_endedParagraph && m_position >= m_end &&
+                     EffectiveX() - m_request.xStart <= m_request.width;
 
     // 6. The break point and the last piece.
     ResolvePendingTab();
