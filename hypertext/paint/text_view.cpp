@@ -157,6 +157,7 @@ int32_t TextView::Scroll(int32_t lines) {
 
 void TextView::AfterLoad() {
     AnchorLine(AnchorEnd::Top, 0);
+    PlaceAtAnchor(false);
     UpdateScrollBar();
     RequestRepaint(RefreshEngine::Yes);
 }

@@ -11,8 +11,9 @@ namespace {
 
 TEST(InstalledFaceLayout, EachLinesUsedWidthIsTheExtentOfItsText) {
     std::string text;
-    const char* words[] = {"Needlework ", "cross-stitch; ", "Aida cloth, ", "Wool ", "embroidery=floss ",
-                           "tapestry ", "WWW ", "iii ", "satin stitch. "};
+    const char* words[] = {"Needlework ",       "cross-stitch; ", "Aida cloth, ", "Wool ",
+                           "embroidery=floss ", "tapestry ",      "WWW ",         "iii ",
+                           "satin stitch. "};
     for (int i = 0; i < 60; ++i)
         text += words[i % 9];
     text += "\r\nSecond paragraph with \xE9t\xE9 and \x85 bytes.";

@@ -55,12 +55,13 @@ TEST(LineBreaking, LaysOutTheDocumentsAsExpected) {
          "1 text 3-5 w24 h16 d4 g0/0 e0 | \"def\"@0\n"
          "2 text 6-6 w8 h16 d4 g0/0 e0 | \"g\"@0\n"},
         {"CR LF ends a paragraph, an empty paragraph consumes its CR LF", 200,
-         DocumentBuilder("ab\r\n\r\ncd").Paragraph(With(Paragraph(0, 7),
-                                                        [](ParagraphFormat& p) {
-                                                            p.spaceAfter = 60;
-                                                            p.spaceBefore = 30;
-                                                            p.lineSpacing = 15;
-                                                        })),
+         DocumentBuilder("ab\r\n\r\ncd")
+             .Paragraph(With(Paragraph(0, 7),
+                             [](ParagraphFormat& p) {
+                                 p.spaceAfter = 60;
+                                 p.spaceBefore = 30;
+                                 p.lineSpacing = 15;
+                             })),
          "0 text 0-3 w16 h16 d4 g2/5 e1 | \"ab\"@0\n"
          "1 text 4-5 w0 h16 d4 g2/5 e1 |\n"
          "2 text 6-7 w16 h16 d4 g2/1 e0 | \"cd\"@0\n"},
@@ -68,63 +69,77 @@ TEST(LineBreaking, LaysOutTheDocumentsAsExpected) {
          "0 text 0-2 w16 h16 d4 g0/0 e1 | \"ab\"@0\n"
          "1 text 3-4 w16 h16 d4 g0/0 e0 | \"cd\"@0\n"},
         {"space above lines that do not begin a paragraph", 24,
-         DocumentBuilder("abcdef").Paragraph(With(Paragraph(0, 5), [](ParagraphFormat& p) { p.spaceAboveLines = 45; })),
+         DocumentBuilder("abcdef").Paragraph(
+             With(Paragraph(0, 5), [](ParagraphFormat& p) { p.spaceAboveLines = 45; })),
          "0 text 0-2 w24 h16 d4 g0/0 e0 | \"abc\"@0\n"
          "1 text 3-5 w24 h16 d4 g3/0 e0 | \"def\"@0\n"},
         {"hanging indent: the first TAB goes to the left indent", 200,
-         DocumentBuilder("1.\tItem text").Paragraph(With(Paragraph(0, 11),
-                                                         [](ParagraphFormat& p) {
-                                                             p.leftIndent = 720;
-                                                             p.firstLineIndent = -360;
-                                                         })),
+         DocumentBuilder("1.\tItem text")
+             .Paragraph(With(Paragraph(0, 11),
+                             [](ParagraphFormat& p) {
+                                 p.leftIndent = 720;
+                                 p.firstLineIndent = -360;
+                             })),
          "0 text 0-11 w96 h16 d4 g0/0 e0 | \"1.\"@24 \"Item text\"@48\n"},
         {"left tabs go to the next stop from the left margin", 200, DocumentBuilder("a\tb\tc"),
          "0 text 0-4 w104 h16 d4 g0/0 e0 | \"a\"@0 \"b\"@48 \"c\"@96\n"},
         {"a right tab: the number ends at the stop", 200,
-         DocumentBuilder("Total\t42").Paragraph(With(Paragraph(0, 7),
-                                                     [](ParagraphFormat& p) {
-                                                         p.tabStops[0] = 1440;
-                                                         p.tabKinds = 1;
-                                                     })),
+         DocumentBuilder("Total\t42")
+             .Paragraph(With(Paragraph(0, 7),
+                             [](ParagraphFormat& p) {
+                                 p.tabStops[0] = 1440;
+                                 p.tabKinds = 1;
+                             })),
          "0 text 0-7 w96 h16 d4 g0/0 e0 | \"Total\"@0 \"42\"@80\n"},
         {"kind 2 behaves as right", 200,
-         DocumentBuilder("ab\tcdef").Paragraph(With(Paragraph(0, 6),
-                                                    [](ParagraphFormat& p) {
-                                                        p.tabStops[0] = 1440;
-                                                        p.tabKinds = 2;
-                                                    })),
+         DocumentBuilder("ab\tcdef")
+             .Paragraph(With(Paragraph(0, 6),
+                             [](ParagraphFormat& p) {
+                                 p.tabStops[0] = 1440;
+                                 p.tabKinds = 2;
+                             })),
          "0 text 0-6 w96 h16 d4 g0/0 e0 | \"ab\"@0 \"cdef\"@64\n"},
         {"a centred tab centres its text on the stop", 200,
-         DocumentBuilder("ab\tcdef").Paragraph(With(Paragraph(0, 6),
-                                                    [](ParagraphFormat& p) {
-                                                        p.tabStops[0] = 1440;
-                                                        p.tabKinds = 3;
-                                                    })),
+         DocumentBuilder("ab\tcdef")
+             .Paragraph(With(Paragraph(0, 6),
+                             [](ParagraphFormat& p) {
+                                 p.tabStops[0] = 1440;
+                                 p.tabKinds = 3;
+                             })),
          "0 text 0-6 w112 h16 d4 g0/0 e0 | \"ab\"@0 \"cdef\"@80\n"},
         {"right-tab text wider than the gap starts at the TAB", 200,
-         DocumentBuilder("abcdefghij\tklmnop").Paragraph(With(Paragraph(0, 16),
-                                                              [](ParagraphFormat& p) {
-                                                                  p.tabStops[0] = 1440;
-                                                                  p.tabStops[1] = 2160;
-                                                                  p.tabKinds = 1 << 2;
-                                                              })),
+         DocumentBuilder("abcdefghij\tklmnop")
+             .Paragraph(With(Paragraph(0, 16),
+                             [](ParagraphFormat& p) {
+                                 p.tabStops[0] = 1440;
+                                 p.tabStops[1] = 2160;
+                                 p.tabKinds = 1 << 2;
+                             })),
          "0 text 0-16 w144 h16 d4 g0/0 e0 | \"abcdefghij\"@0 \"klmnop\"@96\n"},
         {"a TAB ending its record moves left by the next record's hanging indent", 200,
-         DocumentBuilder("1.\tItem").Paragraph(Paragraph(0, 2)).Paragraph(With(Paragraph(3, 6),
-                                                                              [](ParagraphFormat& p) {
-                                                                                  p.leftIndent = 720;
-                                                                                  p.firstLineIndent = -480;
-                                                                              })),
+         DocumentBuilder("1.\tItem")
+             .Paragraph(Paragraph(0, 2))
+             .Paragraph(With(Paragraph(3, 6),
+                             [](ParagraphFormat& p) {
+                                 p.leftIndent = 720;
+                                 p.firstLineIndent = -480;
+                             })),
          "0 text 0-6 w48 h16 d4 g0/0 e0 | \"1.\"@0 \"Item\"@16\n"},
         {"... but not left of x start plus a left indent of that size", 200,
-         DocumentBuilder("1.\tItem").Paragraph(Paragraph(0, 2)).Paragraph(With(Paragraph(3, 6),
-                                                                              [](ParagraphFormat& p) {
-                                                                                  p.leftIndent = 480;
-                                                                                  p.firstLineIndent = -480;
-                                                                              })),
+         DocumentBuilder("1.\tItem")
+             .Paragraph(Paragraph(0, 2))
+             .Paragraph(With(Paragraph(3, 6),
+                             [](ParagraphFormat& p) {
+                                 p.leftIndent = 480;
+                                 p.firstLineIndent = -480;
+                             })),
          "0 text 0-6 w64 h16 d4 g0/0 e0 | \"1.\"@0 \"Item\"@32\n"},
         {"hidden text is skipped, and consumed by the line that starts at it", 200,
-         DocumentBuilder("XYZab\r\ncdHIDef").Run(0, 2, 0, 0, true).Run(3, 8).Run(9, 11, 0, 0, true).Run(12, 13),
+         DocumentBuilder("XYZab\r\ncdHIDef")
+             .Run(0, 2, 0, 0, true)
+             .Run(3, 8)
+             .Run(9, 11, 0, 0, true)
+             .Run(12, 13),
          "0 text 0-6 w16 h16 d4 g0/0 e1 | \"ab\"@0\n"
          "1 text 7-13 w32 h16 d4 g0/0 e0 | \"cd\"@0 \"ef\"@16\n"},
         {"hidden text shown when asked", 200,
@@ -151,12 +166,13 @@ TEST(LineBreaking, LaysOutTheDocumentsAsExpected) {
          "1 text 5-9 w24 h16 d4 g0/0 e1 | \"def\"@76\n"
          "2 text 10-13 w32 h16 d4 g0/0 e0 | \"ghij\"@0\n"},
         {"indents narrow the line", 100,
-         DocumentBuilder("abcdefgh ijk").Paragraph(With(Paragraph(0, 11),
-                                                        [](ParagraphFormat& p) {
-                                                            p.leftIndent = 150;
-                                                            p.rightIndent = 300;
-                                                            p.firstLineIndent = 150;
-                                                        })),
+         DocumentBuilder("abcdefgh ijk")
+             .Paragraph(With(Paragraph(0, 11),
+                             [](ParagraphFormat& p) {
+                                 p.leftIndent = 150;
+                                 p.rightIndent = 300;
+                                 p.firstLineIndent = 150;
+                             })),
          "0 text 0-7 w64 h16 d4 g0/0 e0 | \"abcdefgh\"@20\n"
          "1 text 8-11 w24 h16 d4 g0/0 e0 | \"ijk\"@10\n"},
     };
