@@ -87,6 +87,10 @@ void MeasureCharWidths(gdi::HDC dc, FontDevice device, CharWidths& widths) {
         widths.abc['\t'] = gdi::AbcWidths{};
     }
     widths.measured.set();
+    for (size_t code = 0; code < 256; ++code) {
+        bool special = code < 32 || code == ' ' || code == '-' || code == ';' || code == '=';
+        widths.breakingAdvance[code] = special ? -1 : std::max(0, widths.advance[code]);
+    }
 }
 
 CellMetrics MeasureCellMetrics(gdi::HDC dc, bool symbol) {

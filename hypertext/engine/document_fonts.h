@@ -30,6 +30,9 @@ struct CharWidths {
     std::array<int32_t, 256> advance{};
     std::array<gdi::AbcWidths, 256> abc{};
     std::bitset<256> measured;
+    // The advances as line breaking reads them in its inner loop: -1 for the bytes it handles
+    // one by one (control bytes, the blank and the break characters "-", ";" and "=").
+    std::array<int32_t, 256> breakingAdvance{};
 };
 
 // The cell height (tmHeight) and descent of a font on a device.

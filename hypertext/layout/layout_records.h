@@ -60,17 +60,9 @@ struct PieceRecord {
     int32_t LastCharacter() const { return firstCharacter + characterCount - 1; }
 };
 
-// Where one measured character of the line being broken lies.
-struct CharacterSlot {
-    int32_t index = 0;
-    int32_t x = 0;
-    int32_t advance = 0;
-};
-
-// The working buffers of one BreakLine call, reused from line to line.
+// The piece buffer of one BreakLine call, reused from line to line.
 struct BreakBuffers {
     std::array<PieceRecord, kMaxLinePieces> pieces{};
-    std::array<CharacterSlot, kMaxLineCharacters> characters{};
 };
 
 // The record the run and paragraph lookups found last, so layout's lookups in increasing order
