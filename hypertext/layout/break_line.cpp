@@ -19,6 +19,13 @@ bool IsBreakCharacter(uint8_t c) {
     return c == '-' || c == ';' || c == '=';
 }
 
+// The kind of tab stop k: two bits each in the 16-bit kinds, so the stops from the ninth on
+// have none and are left stops.
+int32_t TabKind(const ParagraphFormat& paragraph, int32_t stop) {
+    constexpr int32_t kStopsWithKinds = 8;
+    return stop < kStopsWithKinds ? (paragraph.tabKinds >> (2 * stop)) & 3 : 0;
+}
+
 // The format of text outside every paragraph record.
 constexpr ParagraphFormat kNoParagraph{};
 
@@ -214,7 +221,7 @@ void LineBreaker::Tab() {
             int64_t stop = origin + Scaled(paragraph.tabStops[m_stopIndex]);
             if (stop > m_x) {
                 next = stop;
-                kind = (paragraph.tabKinds >> (2 * m_stopIndex)) & 3;
+                kind = TabKind(paragraph, m_stopIndex);
                 ++m_stopIndex;
                 break;
             }

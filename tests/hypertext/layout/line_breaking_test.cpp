@@ -116,6 +116,10 @@ TEST(LineBreaking, LaysOutTheDocumentsAsExpected) {
                                  p.tabKinds = 1 << 2;
                              })),
          "0 text 0-16 w144 h16 d4 g0/0 e0 | \"abcdefghij\"@0 \"klmnop\"@96\n"},
+        {"stops from the ninth on have no kind and are left stops", 1000,
+         DocumentBuilder(std::string(100, 'a') + "\tbc")
+             .Paragraph(With(Paragraph(0, 102), [](ParagraphFormat& p) { p.tabKinds = 0xFFFF; })),
+         "0 text 0-102 w832 h16 d4 g0/0 e0 | \"" + std::string(100, 'a') + "\"@0 \"bc\"@816\n"},
         {"a TAB ending its record moves left by the next record's hanging indent", 200,
          DocumentBuilder("1.\tItem")
              .Paragraph(Paragraph(0, 2))
