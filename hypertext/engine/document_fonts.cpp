@@ -113,8 +113,9 @@ int32_t CachedCharWidth(FontDevice device, FontEntry& entry, uint8_t character, 
     return widths.advance[character];
 }
 
-base::Result<void> DocumentFonts::Create(gdi::HDC measuringDc, std::span<const FontRecord> records,
-                                         int32_t fontScale) {
+base::Result<void> DocumentFonts::CreateDocumentFonts(gdi::HDC measuringDc,
+                                                      std::span<const FontRecord> records,
+                                                      int32_t fontScale) {
     std::pmr::vector<FontEntry> entries(m_entries.get_allocator());
     try {
         entries.resize(records.size());

@@ -92,8 +92,8 @@ public:
     // Makes one entry per record on the measuring context. 1000 when the table cannot be had;
     // the fonts held before stay then. A font the drawing layer cannot make leaves its entry
     // with zero metrics and widths.
-    [[nodiscard]] base::Result<void> Create(gdi::HDC measuringDc, std::span<const FontRecord> records,
-                                            int32_t fontScale);
+    [[nodiscard]] base::Result<void>
+    CreateDocumentFonts(gdi::HDC measuringDc, std::span<const FontRecord> records, int32_t fontScale);
     void Clear() { m_entries.clear(); }
 
     int32_t Count() const { return static_cast<int32_t>(m_entries.size()); }

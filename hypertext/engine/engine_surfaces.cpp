@@ -44,6 +44,13 @@ base::Result<void> EngineSurfaces::Init() {
     return FromEngineCode(m_set.InitSurfaceSet(kFirstFrameSurface));
 }
 
+void EngineSurfaces::Release() {
+    m_set.ReleaseSurfaceSet();
+    m_ownDrawing = false;
+    m_borrowed.reset();
+    m_maxFrames = 0;
+}
+
 bool EngineSurfaces::HasDrawingImage() const {
     const imaging::Surface* entry = m_set.Entry(kDrawingSurface);
     return HasImage(entry) && entry->dc;

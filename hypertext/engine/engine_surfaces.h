@@ -43,6 +43,8 @@ class EngineSurfaces {
 public:
     // Three empty surfaces and no frame slots. 1000 when no memory.
     [[nodiscard]] base::Result<void> Init();
+    // Every surface and frame image released.
+    void Release();
 
     // The drawing surface.
     bool HasDrawingImage() const;

@@ -27,7 +27,7 @@ TextEngine::TextEngine(const EngineOptions& options)
         SetTabStop(stop, static_cast<int16_t>(kDefaultTabWidthTwips * (stop + 1)));
 }
 
-base::Result<std::unique_ptr<TextEngine>> TextEngine::Create(EngineOptions options) {
+base::Result<std::unique_ptr<TextEngine>> TextEngine::InitTextEngine(EngineOptions options) {
     std::unique_ptr<TextEngine> engine(new (std::nothrow) TextEngine(options));
     if (!engine)
         return base::Failure{imaging::ErrOutOfMemory};
@@ -36,11 +36,14 @@ base::Result<std::unique_ptr<TextEngine>> TextEngine::Create(EngineOptions optio
     return engine;
 }
 
-TextEngine::~TextEngine() {
+void TextEngine::ReleaseTextEngine() {
     FreeDocument();
+    m_links.Clear();
+    m_frameRefs.Clear();
     // The fonts go before the measuring context and the surfaces they were measured on.
     m_fonts.Clear();
     m_measuringDc.Reset();
+    m_surfaces.Release();
 }
 
 // --- The document ---
@@ -76,7 +79,8 @@ base::Result<bool> TextEngine::Install(Document document) {
             return base::Failure{inserted.Error()};
     }
     DocumentFonts fonts(m_memory);
-    if (base::Result<void> made = fonts.Create(measuring, content->FontRecords(), m_settings.fontScale);
+    if (base::Result<void> made =
+            fonts.CreateDocumentFonts(measuring, content->FontRecords(), m_settings.fontScale);
         !made)
         return base::Failure{made.Error()};
 
@@ -204,7 +208,7 @@ void TextEngine::RebuildFonts() {
     if (!Ready())
         return;
     // A table that cannot be had keeps the fonts as they were.
-    if (m_fonts.Create(MeasuringDc(), m_content.FontRecords(), m_settings.fontScale))
+    if (m_fonts.CreateDocumentFonts(MeasuringDc(), m_content.FontRecords(), m_settings.fontScale))
         m_builtFontScale = m_settings.fontScale;
 }
 

@@ -54,8 +54,10 @@ struct SelectionMarks {
 class TextEngine {
 public:
     // A new engine with its three surfaces and the defaults. 1000 when no memory.
-    [[nodiscard]] static base::Result<std::unique_ptr<TextEngine>> Create(EngineOptions options = {});
-    ~TextEngine();
+    [[nodiscard]] static base::Result<std::unique_ptr<TextEngine>> InitTextEngine(EngineOptions options = {});
+    // Releases the document and one waiting, the fonts, every link, frame reference and frame
+    // image, the measuring context and the surfaces.
+    ~TextEngine() { ReleaseTextEngine(); }
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
@@ -179,6 +181,7 @@ public:
 
 private:
     explicit TextEngine(const EngineOptions& options);
+    void ReleaseTextEngine();
     [[nodiscard]] base::Result<bool> Install(Document document);
     void ReformatIfFormatted();
 

@@ -105,7 +105,7 @@ struct Scene {
     size_t pieceBytes = 0;
 
     Scene() {
-        engine = std::move(TextEngine::Create().Value());
+        engine = std::move(TextEngine::InitTextEngine().Value());
         engine->ResizeEngine(kWidth, 300);
         if (!engine->SetDocument(document.Build()).Value())
             std::fprintf(stderr, "the document was not laid out\n");

@@ -127,7 +127,7 @@ void Run(const uint8_t* data, size_t size) {
         references.push_back(input.Record<FrameReferenceBytes>());
     std::string text = input.Rest();
 
-    auto made = TextEngine::Create();
+    auto made = TextEngine::InitTextEngine();
     if (!made)
         return;
     TextEngine& engine = *made.Value();

@@ -39,7 +39,7 @@ private:
 TEST(TextEngineDocument, ADocumentGivenBeforeAnySurfaceIsShownOnceOneExists) {
     gdi_support::ScopedFakeMetricsFont font;
     size_t blocksBefore = base::GlobalBlockCount();
-    auto made = TextEngine::Create();
+    auto made = TextEngine::InitTextEngine();
     ASSERT_TRUE(made);
     TextEngine& engine = **made;
     base::Result<bool> set = engine.SetDocument(DocumentBuilder("Hello world").Build());

@@ -4,6 +4,7 @@
 
 #include "hypertext/engine/support/test_engine.h"
 #include "hypertext/paint/background.h"
+#include "hypertext/paint/draw_text_line.h"
 #include "hypertext/paint/presentation.h"
 #include "hypertext/paint/test_composite.h"
 #include "hypertext/paint/vertical_positions.h"
@@ -12,6 +13,7 @@
 #include "platform/base/display.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/gdi.h"
+#include "support/gdi/recording_device.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,48 @@ TEST(SurfacePainting, FrameSlicesAreKeyedOrOpaqueAsTheFramesAre) {
             EXPECT_EQ(gdi::GetPixel(engine->DrawingDc(), 17, 16), kBack);
         }
     }
+}
+
+TEST(SurfacePainting, TheBackdropsContextIsLeftAsItWas) {
+    BorrowedFixture fixture(hypertext::kBackOpaque);
+    gdi::HDC dc = fixture.composite.Dc();
+    gdi::SetTextAlign(dc, gdi::TA_TOP);
+    gdi::SetBkMode(dc, gdi::OPAQUE);
+    gdi::SetTextColor(dc, 0x123456);
+    gdi::HGDIOBJ pen = gdi::GetCurrentObject(dc, gdi::OBJ_PEN);
+    gdi::HGDIOBJ brush = gdi::GetCurrentObject(dc, gdi::OBJ_BRUSH);
+    gdi::HGDIOBJ font = gdi::GetCurrentObject(dc, gdi::OBJ_FONT);
+    hypertext::RefreshText(*fixture.engine);
+    EXPECT_EQ(gdi::GetTextAlign(dc), gdi::TA_TOP);
+    EXPECT_EQ(gdi::GetBkMode(dc), gdi::OPAQUE);
+    EXPECT_EQ(gdi::GetTextColor(dc), 0x123456u);
+    EXPECT_EQ(gdi::GetMapMode(dc), gdi::MM_TEXT);
+    EXPECT_EQ(gdi::GetCurrentObject(dc, gdi::OBJ_PEN), pen);
+    EXPECT_EQ(gdi::GetCurrentObject(dc, gdi::OBJ_BRUSH), brush);
+    EXPECT_EQ(gdi::GetCurrentObject(dc, gdi::OBJ_FONT), font);
+}
+
+TEST(SurfacePainting, OnAPrinterAFrameIsStretchedWhole) {
+    TestEngine engine(100, 100);
+    engine->Settings().imageInset = 0;
+    ASSERT_TRUE(engine->SetFrameSlots(1));
+    ASSERT_TRUE(engine->LoadFrameImage(0, Frame(40, 20, kGreen)));
+    ASSERT_TRUE(engine->FrameRefs().InsertFrameRef(0, 1, 1, 0).Value());
+    ASSERT_TRUE(engine.Load(DocumentBuilder("a\r\nb")));
+    auto printer = std::make_shared<gdi_support::RecordingDevice>(1000, 1000);
+    gdi::HDC dc = gdi_support::CreateRecordingDC(printer);
+    hypertext::DrawTarget target;
+    target.dc = dc;
+    target.device = hypertext::FontDevice::Printer;
+    target.frameScaleX = 6.25;
+    target.frameScaleY = 6.25;
+    hypertext::LineRecord slice = engine->Layout().lines[1];
+    slice.x = 10;
+    slice.y = 50;
+    hypertext::DrawTextLine(*engine, slice, engine->Layout().PiecesOf(engine->Layout().lines[1]), target);
+    EXPECT_EQ(printer->Log(), (std::vector<std::string>{"transfer 10,50,260,175 <- 0,0,40,20 rop CC"}));
+    EXPECT_EQ(gdi::GetStretchBltMode(dc), gdi::COLORONCOLOR);
+    gdi::DeleteDC(dc);
 }
 
 TEST(SurfacePainting, ANewCompositeWithTheSameContextIsTakenUp) {

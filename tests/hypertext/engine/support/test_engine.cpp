@@ -8,7 +8,8 @@
 namespace hypertext_test {
 
 TestEngine::TestEngine(int32_t width, int32_t height, hypertext::EngineOptions options) {
-    base::Result<std::unique_ptr<hypertext::TextEngine>> made = hypertext::TextEngine::Create(options);
+    base::Result<std::unique_ptr<hypertext::TextEngine>> made =
+        hypertext::TextEngine::InitTextEngine(options);
     if (!made)
         throw std::runtime_error("no engine");
     m_engine = std::move(made.Value());
