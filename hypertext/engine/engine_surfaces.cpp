@@ -148,42 +148,34 @@ base::Result<void> EngineSurfaces::FillDrawingRect(const RectXYWH& rect, base::C
     return FromEngineCode(imaging::FillSurfaceRect(m_set, kDrawingSurface, inside, colour));
 }
 
-base::Result<void> EngineSurfaces::CopyBackdropPicture(const RectXYWH& destination) {
-    if (!HasBackdropPicture())
-        return {};
+base::Result<void> EngineSurfaces::CopyOntoDrawing(int32_t source, int32_t sourceTop,
+                                                   const RectXYWH& destination, int32_t style) {
     RectXYWH inside = Intersection(destination, DrawingClipBox());
     if (inside.width <= 0)
         return {};
     (void)m_set.SelectSurface(kDrawingSurface);
     m_set.SetSurfaceOrigin(inside.left, inside.top);
-    (void)m_set.SelectSurface(kBackdropPictureSurface);
-    m_set.SetSurfaceOrigin(inside.left - destination.left, inside.top - destination.top);
-    int copied =
-        imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, imaging::kStyleOpaque);
+    (void)m_set.SelectSurface(source);
+    m_set.SetSurfaceOrigin(inside.left - destination.left, sourceTop + (inside.top - destination.top));
+    int copied = imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, style);
     m_set.SetSurfaceOrigin(0, 0);
     (void)m_set.SelectSurface(kDrawingSurface);
     m_set.SetSurfaceOrigin(0, 0);
     return FromEngineCode(copied);
 }
 
+base::Result<void> EngineSurfaces::CopyBackdropPicture(const RectXYWH& destination) {
+    if (!HasBackdropPicture())
+        return {};
+    return CopyOntoDrawing(kBackdropPictureSurface, 0, destination, imaging::kStyleOpaque);
+}
+
 base::Result<void> EngineSurfaces::CopyFrameSlice(int32_t frame, int32_t sourceRow, int32_t x, int32_t y,
                                                   int32_t width, int32_t height) {
     if (!HasFrameImage(frame))
         return base::Failure{imaging::ErrBadParameter};
-    RectXYWH destination{x, y, width, height};
-    RectXYWH inside = Intersection(destination, DrawingClipBox());
-    if (inside.width <= 0)
-        return {};
-    (void)m_set.SelectSurface(kDrawingSurface);
-    m_set.SetSurfaceOrigin(inside.left, inside.top);
-    (void)m_set.SelectSurface(kFirstFrameSurface + frame);
-    m_set.SetSurfaceOrigin(inside.left - x, sourceRow + (inside.top - y));
-    int copied =
-        imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, imaging::kStyleOfEntry);
-    m_set.SetSurfaceOrigin(0, 0);
-    (void)m_set.SelectSurface(kDrawingSurface);
-    m_set.SetSurfaceOrigin(0, 0);
-    return FromEngineCode(copied);
+    return CopyOntoDrawing(kFirstFrameSurface + frame, sourceRow, RectXYWH{x, y, width, height},
+                           imaging::kStyleOfEntry);
 }
 
 void EngineSurfaces::PresentDrawing(gdi::HDC dc, const RectXYWH& rect) {

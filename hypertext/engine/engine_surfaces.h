@@ -104,6 +104,10 @@ private:
     const imaging::Surface* FrameEntry(int32_t frame) const;
     // The drawing surface's clip box in its image's pixels.
     RectXYWH DrawingClipBox() const;
+    // Copies entry source, from its left edge and row sourceTop, onto the drawing surface at the
+    // rectangle cut to the clip box.
+    [[nodiscard]] base::Result<void> CopyOntoDrawing(int32_t source, int32_t sourceTop,
+                                                     const RectXYWH& destination, int32_t style);
 
     imaging::SurfaceSet m_set;
     bool m_ownDrawing = false;

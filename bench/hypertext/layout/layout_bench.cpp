@@ -4,9 +4,9 @@
 // GetTextExtentPoint32. Prints the ratios of the medians.
 
 #include "bench/support/median_ratios.h"
+#include "hypertext/engine/record_blocks.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/format_all_lines.h"
-#include "platform/base/global_memory.h"
 #include "platform/gdi/text.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +25,7 @@ constexpr size_t kDocumentBytes = 1 << 20;
 constexpr int32_t kWidth = 400;
 
 template <class T> imaging::GlobalPtr<T> Block(const T* data, size_t count) {
-    base::GlobalBlock block = base::GlobalBlock::Allocate(count * sizeof(T));
-    auto* bytes = static_cast<T*>(base::GlobalLock(block.Get()));
-    (void)block.Release();
-    std::memcpy(static_cast<void*>(bytes), data, count * sizeof(T));
-    return imaging::GlobalPtr<T>(bytes);
+    return std::move(CopyToBlock(std::span<const T>(data, count)).Value());
 }
 
 // Words of needlework prose with some Windows-1252 letters, paragraphs of about 700 bytes, a

@@ -8,6 +8,7 @@
 // counts, frame slots), then the raw records in that order (TextRun 20 bytes, ParagraphFormat
 // 96, LinkRecord 16, frame reference 12), then the text.
 
+#include "hypertext/engine/record_blocks.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/format_all_lines.h"
 #include "hypertext/links/hit_test.h"
@@ -53,15 +54,8 @@ private:
 };
 
 template <class T> imaging::GlobalPtr<T> Block(const std::vector<T>& records) {
-    if (records.empty())
-        return nullptr;
-    base::GlobalBlock block = base::GlobalBlock::Allocate(records.size() * sizeof(T));
-    auto* bytes = static_cast<T*>(base::GlobalLock(block.Get()));
-    if (!bytes)
-        return nullptr;
-    (void)block.Release();
-    std::memcpy(static_cast<void*>(bytes), records.data(), records.size() * sizeof(T));
-    return imaging::GlobalPtr<T>(bytes);
+    base::Result<imaging::GlobalPtr<T>> block = CopyToBlock(std::span<const T>(records));
+    return block ? std::move(block.Value()) : nullptr;
 }
 
 struct FrameReferenceBytes {

@@ -1,28 +1,19 @@
 #include "hypertext/engine/support/test_documents.h"
 
-#include "platform/base/global_memory.h"
+#include "hypertext/engine/record_blocks.h"
 #include "support/gdi/fake_metrics_font.h"
 
 #include <cstring>
 
 namespace hypertext_test {
+namespace {
 
-template <class T> imaging::GlobalPtr<T> BlockOf(const T* data, size_t count) {
-    if (count == 0)
-        return nullptr;
-    base::GlobalBlock block = base::GlobalBlock::Allocate(count * sizeof(T));
-    auto* bytes = static_cast<T*>(base::GlobalLock(block.Get()));
-    (void)block.Release();
-    std::memcpy(static_cast<void*>(bytes), data, count * sizeof(T));
-    return imaging::GlobalPtr<T>(bytes);
+// The test's own blocks: allocation does not fail here.
+template <class T> imaging::GlobalPtr<T> BlockOf(std::span<const T> records) {
+    return std::move(hypertext::CopyToBlock(records).Value());
 }
 
-template imaging::GlobalPtr<uint8_t> BlockOf(const uint8_t*, size_t);
-template imaging::GlobalPtr<TextRun> BlockOf(const TextRun*, size_t);
-template imaging::GlobalPtr<ParagraphFormat> BlockOf(const ParagraphFormat*, size_t);
-template imaging::GlobalPtr<FontRecord> BlockOf(const FontRecord*, size_t);
-template imaging::GlobalPtr<LinkRecord> BlockOf(const LinkRecord*, size_t);
-template imaging::GlobalPtr<hypertext::ColorTable> BlockOf(const hypertext::ColorTable*, size_t);
+} // namespace
 
 ParagraphFormat Paragraph(int32_t first, int32_t last) {
     ParagraphFormat paragraph{};
@@ -92,18 +83,18 @@ Document DocumentBuilder::Build() const {
         fonts.push_back(Font(gdi_support::kFakeMetricsFace, 12));
 
     Document document;
-    document.text = BlockOf(reinterpret_cast<const uint8_t*>(m_text.data()), m_text.size());
+    document.text = BlockOf(std::span(reinterpret_cast<const uint8_t*>(m_text.data()), m_text.size()));
     document.textLength = length;
-    document.runs = BlockOf(runs.data(), runs.size());
+    document.runs = BlockOf(std::span<const TextRun>(runs));
     document.runCount = static_cast<int32_t>(runs.size());
-    document.paragraphs = BlockOf(paragraphs.data(), paragraphs.size());
+    document.paragraphs = BlockOf(std::span<const ParagraphFormat>(paragraphs));
     document.paragraphCount = static_cast<int32_t>(paragraphs.size());
-    document.fonts = BlockOf(fonts.data(), fonts.size());
+    document.fonts = BlockOf(std::span<const FontRecord>(fonts));
     document.fontCount = static_cast<int32_t>(fonts.size());
-    document.links = BlockOf(m_links.data(), m_links.size());
+    document.links = BlockOf(std::span<const LinkRecord>(m_links));
     document.linkCount = static_cast<int32_t>(m_links.size());
     if (m_colors)
-        document.colorTable = BlockOf(&*m_colors, 1);
+        document.colorTable = BlockOf(std::span(&*m_colors, 1));
     return document;
 }
 

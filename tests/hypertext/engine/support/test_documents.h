@@ -48,7 +48,4 @@ private:
     bool m_noFonts = false;
 };
 
-// A locked block of exactly these bytes, owned by the pointer.
-template <class T> imaging::GlobalPtr<T> BlockOf(const T* data, size_t count);
-
 } // namespace hypertext_test
