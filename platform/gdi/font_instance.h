@@ -78,6 +78,17 @@ public:
     virtual bool HasOutlines() const { return true; }
     // Design units per em of the face.
     virtual uint32_t EmSquare() const { return 2048; }
+
+    // What a device that draws outlines itself (a vector page) needs to draw the same glyphs in
+    // the same face: the face's index within its file, for each byte the glyph index in the face
+    // and the Unicode code point it stands for (0 for a byte that draws nothing), the em size in
+    // pixels at the font's dpi, and the styles synthesised because the face lacks them.
+    virtual int32_t FaceIndex() const { return 0; }
+    virtual uint32_t GlyphIndex(uint8_t code) { return 0; }
+    virtual uint32_t CodePoint(uint8_t code) { return 0; }
+    virtual double EmSize() const { return Metrics().tmHeight - Metrics().tmInternalLeading; }
+    virtual bool SyntheticBold() const { return false; }
+    virtual bool SyntheticOblique() const { return false; }
 };
 
 } // namespace gdi

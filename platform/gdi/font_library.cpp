@@ -48,6 +48,8 @@ constexpr Substitution kSubstitutions[] = {
     {"lucida console", "Liberation Mono"},
     {"symbol", "DejaVu Sans"},
     {"wingdings", "DejaVu Sans"},
+    {"wingdings 2", "DejaVu Sans"},
+    {"wingdings 3", "DejaVu Sans"},
 };
 
 // The face for a LOGFONT whose face is empty or unknown: by its pitch and family.
@@ -147,9 +149,9 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, FontFactory> factories; // by lower-case face name
     // Realised FreeType fonts, shared by every font object that asks for the same thing.
-    std::map<
-        std::tuple<std::string, int, int32_t, int32_t, int32_t, bool, bool, bool, bool, uint8_t, int32_t>,
-        std::shared_ptr<FontInstance>>
+    std::map<std::tuple<std::string, int, int32_t, int32_t, int32_t, bool, bool, bool, SymbolEncoding, bool,
+                        uint8_t, int32_t>,
+             std::shared_ptr<FontInstance>>
         cache;
 };
 
@@ -201,13 +203,14 @@ std::shared_ptr<FontInstance> RealiseFontInstance(const LogFont& font, int32_t d
     request.weight = font.lfWeight;
     request.italic = font.lfItalic != 0;
     request.symbol = font.lfCharSet == SYMBOL_CHARSET;
+    request.symbolEncoding = SymbolEncodingOfFace(font.FaceName());
     request.monochrome = font.lfQuality == NONANTIALIASED_QUALITY;
     request.pitchAndFamily = font.lfPitchAndFamily;
     request.dpi = dpi > 0 ? dpi : 96;
     auto key = std::make_tuple(request.face.file, request.face.index, request.height, request.width,
                                request.weight >= 600 ? 700 : 400, request.face.syntheticBold,
-                               request.face.syntheticItalic, request.symbol, request.monochrome,
-                               request.pitchAndFamily, request.dpi);
+                               request.face.syntheticItalic, request.symbol, request.symbolEncoding,
+                               request.monochrome, request.pitchAndFamily, request.dpi);
     std::lock_guard lock(registry.mutex);
     if (auto found = registry.cache.find(key); found != registry.cache.end())
         return found->second;

@@ -58,10 +58,18 @@ public:
     std::string FamilyName() const override { return m_family; }
     std::string FileName() const override { return m_file; }
     uint32_t EmSquare() const override { return m_face->units_per_EM ? m_face->units_per_EM : 2048; }
+    int32_t FaceIndex() const override { return m_request.face.index; }
+    uint32_t GlyphIndex(uint8_t code) override { return Load(code).glyphIndex; }
+    uint32_t CodePoint(uint8_t code) override { return Load(code).codePoint; }
+    double EmSize() const override { return m_em; }
+    bool SyntheticBold() const override { return m_request.face.syntheticBold; }
+    bool SyntheticOblique() const override { return m_request.face.syntheticItalic; }
 
 private:
     struct Entry {
         bool loaded = false;
+        uint32_t glyphIndex = 0;
+        uint32_t codePoint = 0;
         int32_t advance = 0;
         AbcWidths abc;
         GlyphImage image;
@@ -87,6 +95,7 @@ private:
         else
             em = 12.0 * m_request.dpi / 72.0;
         em = std::clamp(em, 1.0, 2000.0);
+        m_em = em;
         double scale = em / unitsPerEm;
         if (m_request.height > 0)
             scale = m_request.height / (winAscent + winDescent);
@@ -147,14 +156,21 @@ private:
         }
     }
 
-    uint32_t GlyphIndexOf(uint8_t code) const {
+    // The glyph a byte draws and the code point it stands for. A face with a symbol character
+    // map keeps the bytes in the private-use page at 0xF000.
+    void FindGlyph(uint8_t code, Entry& entry) const {
         if (m_symbolCharmap) {
-            uint32_t index = FT_Get_Char_Index(m_face, 0xF000u + code);
-            return index ? index : FT_Get_Char_Index(m_face, code);
+            entry.codePoint = 0xF000u + code;
+            entry.glyphIndex = FT_Get_Char_Index(m_face, entry.codePoint);
+            if (!entry.glyphIndex) {
+                entry.codePoint = code;
+                entry.glyphIndex = FT_Get_Char_Index(m_face, code);
+            }
+            return;
         }
-        uint32_t unicode = m_request.symbol ? SymbolToUnicode(code)
-                                            : static_cast<uint32_t>(base::CodePointOfWindows1252(code));
-        return unicode ? FT_Get_Char_Index(m_face, unicode) : 0;
+        entry.codePoint = m_request.symbol ? SymbolToUnicode(code, m_request.symbolEncoding)
+                                           : static_cast<uint32_t>(base::CodePointOfWindows1252(code));
+        entry.glyphIndex = entry.codePoint ? FT_Get_Char_Index(m_face, entry.codePoint) : 0;
     }
 
     const Entry& Load(uint8_t code) {
@@ -169,7 +185,8 @@ private:
         std::lock_guard lock(TheLibrary().mutex);
         FT_Int32 flags =
             m_request.monochrome ? (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) : FT_LOAD_TARGET_NORMAL;
-        if (FT_Load_Glyph(m_face, GlyphIndexOf(code), flags | FT_LOAD_NO_BITMAP) != 0)
+        FindGlyph(code, entry);
+        if (FT_Load_Glyph(m_face, entry.glyphIndex, flags | FT_LOAD_NO_BITMAP) != 0)
             return entry;
         FT_GlyphSlot slot = m_face->glyph;
         int32_t advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
@@ -217,6 +234,7 @@ private:
     std::string m_family;
     std::string m_file;
     bool m_symbolCharmap = false;
+    double m_em = 0;
     TextMetric m_metrics;
     DecorationMetrics m_decorations;
     // Entries are filled once and never change after, so a returned entry stays valid.

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/font_instance.h"
 #include "platform/gdi/font_library.h"
+#include "platform/gdi/symbol_map.h"
 
 namespace gdi {
 
@@ -20,6 +21,8 @@ struct FreeTypeRequest {
     int32_t weight = FW_NORMAL;
     bool italic = false;
     bool symbol = false;
+    // Which table draws a symbol face from an ordinary face (no symbol character map).
+    SymbolEncoding symbolEncoding = SymbolEncoding::Symbol;
     bool monochrome = false;
     uint8_t pitchAndFamily = 0;
     int32_t dpi = 96;

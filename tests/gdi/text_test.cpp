@@ -10,6 +10,7 @@
 #include "platform/gdi/font_library.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/regions.h"
+#include "platform/gdi/symbol_map.h"
 #include "platform/gdi/text.h"
 
 namespace {
@@ -307,6 +308,73 @@ TEST(GdiText, SymbolFacesDrawThroughTheSymbolMap) {
     TextSurface latin(Format::Bgr24, 40, 24, Font("DejaVu Sans", -16));
     gdi::TextOut(latin.surface.Dc(), 2, 2, "ap");
     EXPECT_NE(text.Pixels(), latin.Pixels());
+}
+
+TEST(GdiText, WingdingsFacesDrawTheirBulletsArrowsAndChecks) {
+    struct Row {
+        const char* face;
+        uint8_t byte;
+        uint32_t codePoint;
+    };
+    const Row rows[] = {
+        {"Wingdings", 0x6C, 0x25CF}, // black circle bullet
+        {"Wingdings", 0xA7, 0x25AA}, // small square bullet
+        {"Wingdings", 0xD8, 0x27A2}, // arrowhead bullet
+        {"Wingdings", 0xE8, 0x2794}, // heavy right arrow
+        {"Wingdings", 0xFC, 0x2713}, // check mark
+        {"WINGDINGS 2", 0xFC, 0x2713}, {"wingdings", 0xFE, 0x2611},
+        {"Wingdings", 0x05, 0},   // control bytes draw nothing
+        {"Symbol", 0x6C, 0x03BB}, // lambda: other symbol faces keep the Symbol table
+        {"Symbol", 0xB7, 0x2022},      {"Wingding", 0x6C, 0x03BB}, // not the whole prefix
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.face) + " " + std::to_string(row.byte));
+        gdi::LogFont font = Font(row.face, -16);
+        font.lfCharSet = gdi::SYMBOL_CHARSET;
+        auto instance = gdi::RealiseFontInstance(font, 96);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->CodePoint(row.byte), row.codePoint);
+        if (row.codePoint) {
+            EXPECT_NE(instance->GlyphIndex(row.byte), 0u);
+        }
+    }
+    EXPECT_EQ(gdi::SymbolEncodingOfFace("Wingdings 3"), gdi::SymbolEncoding::Wingdings);
+    EXPECT_EQ(gdi::SymbolEncodingOfFace("Wingdin"), gdi::SymbolEncoding::Symbol);
+
+    // The same byte draws a different picture in Wingdings and in Symbol.
+    gdi::LogFont wingdings = Font("Wingdings", -16);
+    wingdings.lfCharSet = gdi::SYMBOL_CHARSET;
+    gdi::LogFont symbol = Font("Symbol", -16);
+    symbol.lfCharSet = gdi::SYMBOL_CHARSET;
+    TextSurface bullet(Format::Bgr24, 40, 24, wingdings);
+    TextSurface lambda(Format::Bgr24, 40, 24, symbol);
+    gdi::TextOut(bullet.surface.Dc(), 2, 2, "l");
+    gdi::TextOut(lambda.surface.Dc(), 2, 2, "l");
+    EXPECT_FALSE(bullet.Ink().IsEmpty());
+    EXPECT_NE(bullet.Pixels(), lambda.Pixels());
+}
+
+TEST(GdiText, FontsDescribeTheirGlyphsForOutlineDevices) {
+    gdi::LogFont regular = Font("Arial", -16);
+    auto font = gdi::RealiseFontInstance(regular, 96);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->FaceIndex(), 0);
+    EXPECT_DOUBLE_EQ(font->EmSize(), 16.0);
+    EXPECT_FALSE(font->SyntheticBold());
+    EXPECT_FALSE(font->SyntheticOblique());
+    // ANSI faces draw the Windows-1252 meaning of each byte.
+    EXPECT_EQ(font->CodePoint('A'), uint32_t{'A'});
+    EXPECT_EQ(font->CodePoint(0x80), 0x20ACu); // euro sign
+    EXPECT_EQ(font->CodePoint(0x85), 0x2026u); // ellipsis
+    EXPECT_EQ(font->CodePoint(0x09), 0u);
+    EXPECT_NE(font->GlyphIndex('A'), 0u);
+    EXPECT_NE(font->GlyphIndex('A'), font->GlyphIndex('B'));
+    EXPECT_EQ(font->GlyphIndex(0x09), 0u);
+
+    // The em follows the dpi the font was made for, as the printer's fonts are.
+    auto printer = gdi::RealiseFontInstance(Font("Arial", -100), 600);
+    EXPECT_DOUBLE_EQ(printer->EmSize(), 100.0);
+    EXPECT_EQ(printer->GlyphIndex('A'), font->GlyphIndex('A'));
 }
 
 TEST(GdiText, TextHonoursTheClipRegionAndOrigins) {
