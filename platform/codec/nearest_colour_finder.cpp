@@ -1,0 +1,123 @@
+#include "platform/codec/nearest_colour_finder.h"
+
+namespace codec {
+namespace {
+
+// Marks in keep (1 or 0 per entry) the count entries that can be nearest to some colour
+// of the cube of side levels at low: those whose least squared distance to the cube is within the
+// least greatest distance of any of them. Branch-free so that it vectorises.
+__attribute__((target_clones("avx2", "default"))) void
+MarkCandidates(const int32_t* red, const int32_t* green, const int32_t* blue, int count, const int32_t* low,
+               int32_t side, uint32_t* __restrict keep) {
+    const int32_t lowRed = low[0];
+    const int32_t lowGreen = low[1];
+    const int32_t lowBlue = low[2];
+    const int32_t last = side - 1;
+    int32_t bound = INT32_MAX;
+    for (int i = 0; i < count; ++i) {
+        const int32_t dr = red[i] - lowRed;
+        const int32_t dg = green[i] - lowGreen;
+        const int32_t db = blue[i] - lowBlue;
+        const int32_t fr = std::max(dr, last - dr);
+        const int32_t fg = std::max(dg, last - dg);
+        const int32_t fb = std::max(db, last - db);
+        bound = std::min(bound, fr * fr + fg * fg + fb * fb);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int32_t dr = red[i] - lowRed;
+        const int32_t dg = green[i] - lowGreen;
+        const int32_t db = blue[i] - lowBlue;
+        const int32_t nr = std::max(0, std::max(-dr, dr - last));
+        const int32_t ng = std::max(0, std::max(-dg, dg - last));
+        const int32_t nb = std::max(0, std::max(-db, db - last));
+        keep[i] = nr * nr + ng * ng + nb * nb <= bound ? 1 : 0;
+    }
+}
+
+// Appends to list the packed entries whose mark is set, in order, and answers how many.
+uint32_t CollectMarked(const uint32_t* keep, int count, const uint32_t* packed, uint32_t* list) {
+    uint32_t length = 0;
+    for (int i = 0; i < count; ++i) {
+        list[length] = packed[i];
+        length += keep[i];
+    }
+    return length;
+}
+
+// The key of the entry nearest to the colour among count packed entries: its squared distance
+// above its index, the least key winning. Branch-free so that it vectorises.
+__attribute__((target_clones("avx2", "default"))) uint32_t
+NearestKey(const uint32_t* packed, int count, int32_t red, int32_t green, int32_t blue) {
+    uint32_t best = UINT32_MAX;
+    for (int i = 0; i < count; ++i) {
+        const int32_t dr = int32_t((packed[i] >> 16) & 0xFF) - red;
+        const int32_t dg = int32_t((packed[i] >> 8) & 0xFF) - green;
+        const int32_t db = int32_t(packed[i] & 0xFF) - blue;
+        best = std::min(best, (uint32_t(dr * dr + dg * dg + db * db) << 8) | (packed[i] >> 24));
+    }
+    return best;
+}
+
+} // namespace
+
+NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
+    : m_cellLists(kCellCount, kUnlisted), m_blockLists(kBlockCount) {
+    for (int i = 0; i < kColourTableEntries; ++i) {
+        m_red[i] = table[size_t(i)].red;
+        m_green[i] = table[size_t(i)].green;
+        m_blue[i] = table[size_t(i)].blue;
+        m_packed[i] = (uint32_t(i) << 24) | (uint32_t(m_red[i]) << 16) | (uint32_t(m_green[i]) << 8) |
+                      uint32_t(m_blue[i]);
+    }
+    m_cellCandidates.reserve(size_t(1) << 16);
+}
+
+const NearestColourFinder::BlockList& NearestColourFinder::ListBlock(uint32_t block) {
+    BlockList& list = m_blockLists[block];
+    if (list.listed)
+        return list;
+    const int32_t low[3] = {int32_t(block >> 6) << 5, int32_t((block >> 3) & 7) << 5,
+                            int32_t(block & 7) << 5};
+    uint32_t keep[kColourTableEntries];
+    MarkCandidates(m_red, m_green, m_blue, kColourTableEntries, low, 32, keep);
+    uint32_t chosen[kColourTableEntries];
+    const uint32_t length = CollectMarked(keep, kColourTableEntries, m_packed, chosen);
+    const uint32_t padded = (length + kBlockPadding - 1) / kBlockPadding * kBlockPadding;
+    list = BlockList{uint32_t(m_blockPacked.size()), length, true};
+    for (uint32_t i = 0; i < padded; ++i) {
+        const uint32_t packed = chosen[std::min(i, length - 1)];
+        m_blockPacked.push_back(packed);
+        m_blockRed.push_back(int32_t((packed >> 16) & 0xFF));
+        m_blockGreen.push_back(int32_t((packed >> 8) & 0xFF));
+        m_blockBlue.push_back(int32_t(packed & 0xFF));
+    }
+    return list;
+}
+
+uint8_t NearestColourFinder::NearestOnce(uint8_t red, uint8_t green, uint8_t blue) {
+    const BlockList& list = ListBlock((uint32_t(red >> 5) << 6) | (uint32_t(green >> 5) << 3) | (blue >> 5));
+    // The padding repeats the last entry, which changes no least key.
+    const int padded = int((list.length + kBlockPadding - 1) / kBlockPadding * kBlockPadding);
+    return uint8_t(NearestKey(m_blockPacked.data() + list.start, padded, red, green, blue));
+}
+
+uint32_t NearestColourFinder::ListCell(uint32_t cell) {
+    // No entry outside the list of the cell's block can be nearest inside the cell.
+    const BlockList& block = ListBlock(((cell >> 12) << 6) | (((cell >> 7) & 7) << 3) | ((cell >> 2) & 7));
+    const int padded = int((block.length + kBlockPadding - 1) / kBlockPadding * kBlockPadding);
+    const int32_t low[3] = {int32_t(cell >> 10) << 3, int32_t((cell >> 5) & 31) << 3,
+                            int32_t(cell & 31) << 3};
+    // The padding repeats the last entry; only the marks of the first length entries are read.
+    uint32_t keep[kColourTableEntries];
+    MarkCandidates(m_blockRed.data() + block.start, m_blockGreen.data() + block.start,
+                   m_blockBlue.data() + block.start, padded, low, 8, keep);
+    uint32_t chosen[kColourTableEntries];
+    const uint32_t length =
+        CollectMarked(keep, int(block.length), m_blockPacked.data() + block.start, chosen);
+    const uint32_t list = (uint32_t(m_cellCandidates.size()) << kLengthBits) | length;
+    m_cellCandidates.insert(m_cellCandidates.end(), chosen, chosen + length);
+    m_cellLists[cell] = list;
+    return list;
+}
+
+} // namespace codec
