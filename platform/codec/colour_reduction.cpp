@@ -4,7 +4,6 @@
 #include "platform/codec/pixel_access.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -19,28 +18,20 @@ int Clamp(int value) {
     return std::clamp(value, 0, 255);
 }
 
-// Reads pixel x of a row as red, green and blue: 24-bit rows directly, the other depths through
-// the general reader.
-struct Bgr24Reader {
-    Rgb operator()(const uint8_t* row, int x) const {
-        return Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
-    }
-};
-
-template <class Reader>
-void ReducePlain(const ImageView& source, const Reader& read, NearestColourFinder& finder,
-                 const MutableImageView& destination) {
-    for (int y = 0; y < source.height; ++y) {
-        const uint8_t* in = source.Row(y);
+// The loops are built for wider vectors too, so that the searches inlined into them use them.
+__attribute__((target_clones("avx2", "default"))) void ReducePlain(BgrRows& rows, NearestColourFinder& finder,
+                                                                   const MutableImageView& destination) {
+    for (int y = 0; y < destination.height; ++y) {
+        const uint8_t* in = rows.Row(y);
         uint8_t* out = destination.Row(y);
         // Runs of one colour are common in drawn pictures; each run is looked up once.
         uint32_t previous = UINT32_MAX;
         uint8_t index = 0;
-        for (int x = 0; x < source.width; ++x) {
-            Rgb colour = read(in, x);
-            uint32_t packed = PackRgb(colour);
+        for (int x = 0; x < destination.width; ++x) {
+            const uint8_t* bgr = in + 3 * x;
+            const uint32_t packed = (uint32_t(bgr[2]) << 16) | (uint32_t(bgr[1]) << 8) | bgr[0];
             if (packed != previous) {
-                index = finder.Nearest(colour.red, colour.green, colour.blue);
+                index = finder.Nearest(bgr[2], bgr[1], bgr[0]);
                 previous = packed;
             }
             out[x] = index;
@@ -55,26 +46,25 @@ void ReducePlain(const ImageView& source, const Reader& read, NearestColourFinde
 // slot x is complete once pixel x has been placed, so it is written once, from the errors of
 // pixels x, x - 1 and x - 2 carried along the row. The share for the right neighbour is carried
 // too, so only the row above is read.
-template <class Reader>
-void ReduceDithered(const ImageView& source, const Reader& read, std::span<const RgbQuad, 256> table,
-                    NearestColourFinder& finder, const MutableImageView& destination,
-                    std::vector<int>& errors) {
-    const int width = source.width;
+__attribute__((target_clones("avx2", "default"))) void
+ReduceDithered(BgrRows& rows, std::span<const RgbQuad, 256> table, NearestColourFinder& finder,
+               const MutableImageView& destination, std::vector<int>& errors) {
+    const int width = destination.width;
     const size_t rowLength = size_t(width + 2) * 3;
     int* current = errors.data();
     int* below = errors.data() + rowLength;
-    for (int y = 0; y < source.height; ++y) {
-        const uint8_t* in = source.Row(y);
+    for (int y = 0; y < destination.height; ++y) {
+        const uint8_t* in = rows.Row(y);
         uint8_t* out = destination.Row(y);
         int right[3] = {0, 0, 0};      // 7/16 of the previous pixel's error
         int previous[3] = {0, 0, 0};   // the error of pixel x - 1
         int beforeThat[3] = {0, 0, 0}; // and of pixel x - 2
         for (int x = 0; x < width; ++x) {
-            const Rgb colour = read(in, x);
+            const uint8_t* bgr = in + 3 * x;
             const int* above = current + size_t(x + 1) * 3;
-            const int red = Clamp(colour.red + (above[0] + right[0]) / 16);
-            const int green = Clamp(colour.green + (above[1] + right[1]) / 16);
-            const int blue = Clamp(colour.blue + (above[2] + right[2]) / 16);
+            const int red = Clamp(bgr[2] + (above[0] + right[0]) / 16);
+            const int green = Clamp(bgr[1] + (above[1] + right[1]) / 16);
+            const int blue = Clamp(bgr[0] + (above[2] + right[2]) / 16);
             const uint8_t index = finder.Nearest(uint8_t(red), uint8_t(green), uint8_t(blue));
             out[x] = index;
             const RgbQuad& chosen = table[index];
@@ -106,20 +96,14 @@ base::Result<void> ReduceToTable(const ImageView& source, std::span<const RgbQua
         return base::Failure{kBadParameter};
     // The finder's lists grow as colours arrive, so running out of memory can happen midway.
     try {
-        auto finder = std::make_unique<NearestColourFinder>(table);
-        const bool direct = source.bitCount == 24;
+        NearestColourFinder finder(table);
+        BgrRows rows(source);
         if (dither == Dither::No) {
-            if (direct)
-                ReducePlain(source, Bgr24Reader{}, *finder, destination);
-            else
-                ReducePlain(source, PixelReader(source), *finder, destination);
+            ReducePlain(rows, finder, destination);
             return {};
         }
         std::vector<int> errors(size_t(source.width + 2) * 3 * 2, 0);
-        if (direct)
-            ReduceDithered(source, Bgr24Reader{}, table, *finder, destination, errors);
-        else
-            ReduceDithered(source, PixelReader(source), table, *finder, destination, errors);
+        ReduceDithered(rows, table, finder, destination, errors);
     } catch (const std::bad_alloc&) {
         return base::Failure{kOutOfMemory};
     }

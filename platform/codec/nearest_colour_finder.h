@@ -5,12 +5,12 @@
 // the entries that can be nearest to some colour of the block are listed: an entry whose least
 // distance to the block exceeds another entry's greatest distance never can. The first time a
 // colour falls in a cell, the cell's list is drawn the same way from its block's. A photograph's
-// cells list about four entries each, so a search is a few multiply-adds over one short run.
+// cells list about four entries each, so a search is one group of eight multiply-adds.
 
 #include "platform/codec/dib_layout.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -34,15 +34,46 @@ public:
     uint8_t NearestOnce(uint8_t red, uint8_t green, uint8_t blue);
 
 private:
+    // The search itself over a list of packed entries (index << 24 | red << 16 | green << 8 |
+    // blue) whose length is a multiple of kGroup, eight entries at a time. Each entry's key is its
+    // squared distance above its index, so the least key is the nearest entry and, among equally
+    // near ones, the lowest index; padding repeats an entry and changes no least key. Inline, so
+    // that a caller built for wider vectors (target_clones) searches with them.
+    static constexpr uint32_t kGroup = 8;
+    static uint8_t Search(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
+                          uint8_t blue) {
+        using Lanes = uint32_t __attribute__((vector_size(kGroup * sizeof(uint32_t))));
+        using HalfLanes = uint32_t __attribute__((vector_size(kGroup / 2 * sizeof(uint32_t))));
+        const Lanes r = Lanes{} + uint32_t{red};
+        const Lanes g = Lanes{} + uint32_t{green};
+        const Lanes b = Lanes{} + uint32_t{blue};
+        Lanes best = ~Lanes{};
+        for (uint32_t i = 0; i < length; i += kGroup) {
+            Lanes packed;
+            std::memcpy(&packed, candidates + i, sizeof packed);
+            // Differences wrap as unsigned numbers; their squares are still exact.
+            const Lanes dr = ((packed >> 16) & 0xFF) - r;
+            const Lanes dg = ((packed >> 8) & 0xFF) - g;
+            const Lanes db = (packed & 0xFF) - b;
+            const Lanes key = ((dr * dr + dg * dg + db * db) << 8) | (packed >> 24);
+            best = key < best ? key : best;
+        }
+        HalfLanes half = __builtin_shufflevector(best, best, 0, 1, 2, 3);
+        const HalfLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
+        half = high < half ? high : half;
+        HalfLanes swapped = __builtin_shufflevector(half, half, 2, 3, 0, 1);
+        half = swapped < half ? swapped : half;
+        swapped = __builtin_shufflevector(half, half, 1, 0, 3, 2);
+        half = swapped < half ? swapped : half;
+        return uint8_t(half[0]);
+    }
+
     static constexpr int kCellCount = 32 * 32 * 32;
     static constexpr int kBlockCount = 8 * 8 * 8;
-    // A cell's list is its start in the cell run above its length (0 to 256).
+    // A cell's list is its start in the cell run above its length (0 to 256, padding included).
     static constexpr int kLengthBits = 9;
     static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
     static constexpr uint32_t kUnlisted = UINT32_MAX;
-    // Block lists are padded to a multiple of this many entries, so that the loops over them
-    // have no remainder.
-    static constexpr uint32_t kBlockPadding = 8;
 
     struct BlockList {
         uint32_t start = 0;
@@ -50,26 +81,17 @@ private:
         bool listed = false;
     };
 
-    // Entries are packed as index << 24 | red << 16 | green << 8 | blue. Each candidate's key is
-    // its distance above its index, so the least key is the nearest entry and, among equally
-    // near ones, the lowest index. Lists are in index order, so an entry equal to the colour (key
-    // below 256) cannot be beaten by the entries after it.
-    static uint8_t Search(const uint32_t* candidate, uint32_t length, uint8_t red, uint8_t green,
-                          uint8_t blue) {
-        const uint32_t* end = candidate + length;
-        uint32_t best = UINT32_MAX;
-        for (; candidate != end && best >= 256; ++candidate) {
-            const uint32_t packed = *candidate;
-            const int dr = int((packed >> 16) & 0xFF) - red;
-            const int dg = int((packed >> 8) & 0xFF) - green;
-            const int db = int(packed & 0xFF) - blue;
-            best = std::min(best, (uint32_t(dr * dr + dg * dg + db * db) << 8) | (packed >> 24));
-        }
-        return uint8_t(best);
-    }
-
+    static constexpr uint32_t Padded(uint32_t length) { return (length + kGroup - 1) / kGroup * kGroup; }
+    // Search for callers built for the oldest processors: takes the widest vectors there are.
+    static uint8_t SearchWide(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
+                              uint8_t blue);
     uint32_t ListCell(uint32_t cell);
-    const BlockList& ListBlock(uint32_t block);
+    const BlockList& ListBlock(uint32_t block) {
+        if (!m_blockLists[block].listed)
+            FillBlockList(block);
+        return m_blockLists[block];
+    }
+    void FillBlockList(uint32_t block);
 
     // The table's colours one channel to an array, and packed.
     int32_t m_red[kColourTableEntries];
@@ -79,8 +101,8 @@ private:
     std::vector<uint32_t> m_cellLists;
     std::vector<uint32_t> m_cellCandidates;
     std::vector<BlockList> m_blockLists;
-    // The block lists, one channel to an array and packed, each list padded with copies of its
-    // last entry.
+    // The block lists, one channel to an array and packed, each list padded to a multiple of
+    // kGroup with copies of its last entry; the cell lists are padded the same way.
     std::vector<int32_t> m_blockRed;
     std::vector<int32_t> m_blockGreen;
     std::vector<int32_t> m_blockBlue;

@@ -240,11 +240,11 @@ void Refine(const std::vector<OccupiedCell>& cells, std::vector<RgbQuad>& palett
 
 std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
     Moments moments;
-    PixelReader read(image);
+    BgrRows rows(image);
     for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = image.Row(y);
+        const uint8_t* row = rows.Row(y);
         for (int x = 0; x < image.width; ++x)
-            moments.Add(read(row, x));
+            moments.Add(Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
     // The refinement works on the cells' own means, before the sums become cumulative.
     std::vector<OccupiedCell> occupied;
