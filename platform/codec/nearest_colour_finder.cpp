@@ -54,6 +54,12 @@ uint32_t CollectMarked(const uint32_t* keep, int count, const uint32_t* packed, 
     return length;
 }
 
+// The search for callers built for the oldest processors, with the widest vectors there are.
+__attribute__((target_clones("avx2", "default"))) uint8_t
+SearchWithWideVectors(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green, uint8_t blue) {
+    return SearchPackedEntries(candidates, length, red, green, blue);
+}
+
 } // namespace
 
 NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
@@ -89,13 +95,7 @@ void NearestColourFinder::FillBlockList(uint32_t block) {
 
 uint8_t NearestColourFinder::NearestOnce(uint8_t red, uint8_t green, uint8_t blue) {
     const BlockList& list = ListBlock((uint32_t(red >> 5) << 6) | (uint32_t(green >> 5) << 3) | (blue >> 5));
-    return SearchWide(m_blockPacked.data() + list.start, Padded(list.length), red, green, blue);
-}
-
-__attribute__((target_clones("avx2", "default"))) uint8_t
-NearestColourFinder::SearchWide(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
-                                uint8_t blue) {
-    return Search(candidates, length, red, green, blue);
+    return SearchWithWideVectors(m_blockPacked.data() + list.start, Padded(list.length), red, green, blue);
 }
 
 uint32_t NearestColourFinder::ListCell(uint32_t cell) {

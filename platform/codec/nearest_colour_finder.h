@@ -16,6 +16,41 @@
 
 namespace codec {
 
+constexpr uint32_t kPackedGroup = 8;
+
+// The finder's search over a list of packed entries (index << 24 | red << 16 | green << 8 |
+// blue) whose length is a multiple of kPackedGroup, eight entries at a time. Each entry's key is
+// its squared distance above its index, so the least key is the nearest entry and, among equally
+// near ones, the lowest index; padding repeats an entry and changes no least key. Inline, so that
+// a caller built for wider vectors (target_clones) searches with them.
+inline uint8_t SearchPackedEntries(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
+                                   uint8_t blue) {
+    using Lanes = uint32_t __attribute__((vector_size(kPackedGroup * sizeof(uint32_t))));
+    using HalfLanes = uint32_t __attribute__((vector_size(kPackedGroup / 2 * sizeof(uint32_t))));
+    const Lanes r = Lanes{} + uint32_t{red};
+    const Lanes g = Lanes{} + uint32_t{green};
+    const Lanes b = Lanes{} + uint32_t{blue};
+    Lanes best = ~Lanes{};
+    for (uint32_t i = 0; i < length; i += kPackedGroup) {
+        Lanes packed;
+        std::memcpy(&packed, candidates + i, sizeof packed);
+        // Differences wrap as unsigned numbers; their squares are still exact.
+        const Lanes dr = ((packed >> 16) & 0xFF) - r;
+        const Lanes dg = ((packed >> 8) & 0xFF) - g;
+        const Lanes db = (packed & 0xFF) - b;
+        const Lanes key = ((dr * dr + dg * dg + db * db) << 8) | (packed >> 24);
+        best = key < best ? key : best;
+    }
+    HalfLanes half = __builtin_shufflevector(best, best, 0, 1, 2, 3);
+    const HalfLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
+    half = high < half ? high : half;
+    HalfLanes swapped = __builtin_shufflevector(half, half, 2, 3, 0, 1);
+    half = swapped < half ? swapped : half;
+    swapped = __builtin_shufflevector(half, half, 1, 0, 3, 2);
+    half = swapped < half ? swapped : half;
+    return uint8_t(half[0]);
+}
+
 class NearestColourFinder {
 public:
     explicit NearestColourFinder(std::span<const RgbQuad, 256> table);
@@ -26,7 +61,8 @@ public:
         uint32_t list = m_cellLists[cell];
         if (list == kUnlisted)
             list = ListCell(cell);
-        return Search(m_cellCandidates.data() + (list >> kLengthBits), list & kLengthMask, red, green, blue);
+        return SearchPackedEntries(m_cellCandidates.data() + (list >> kLengthBits), list & kLengthMask, red,
+                                   green, blue);
     }
 
     // For colours that each fall in a cell of their own (the means of histogram cells): searches
@@ -34,40 +70,6 @@ public:
     uint8_t NearestOnce(uint8_t red, uint8_t green, uint8_t blue);
 
 private:
-    // The search itself over a list of packed entries (index << 24 | red << 16 | green << 8 |
-    // blue) whose length is a multiple of kGroup, eight entries at a time. Each entry's key is its
-    // squared distance above its index, so the least key is the nearest entry and, among equally
-    // near ones, the lowest index; padding repeats an entry and changes no least key. Inline, so
-    // that a caller built for wider vectors (target_clones) searches with them.
-    static constexpr uint32_t kGroup = 8;
-    static uint8_t Search(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
-                          uint8_t blue) {
-        using Lanes = uint32_t __attribute__((vector_size(kGroup * sizeof(uint32_t))));
-        using HalfLanes = uint32_t __attribute__((vector_size(kGroup / 2 * sizeof(uint32_t))));
-        const Lanes r = Lanes{} + uint32_t{red};
-        const Lanes g = Lanes{} + uint32_t{green};
-        const Lanes b = Lanes{} + uint32_t{blue};
-        Lanes best = ~Lanes{};
-        for (uint32_t i = 0; i < length; i += kGroup) {
-            Lanes packed;
-            std::memcpy(&packed, candidates + i, sizeof packed);
-            // Differences wrap as unsigned numbers; their squares are still exact.
-            const Lanes dr = ((packed >> 16) & 0xFF) - r;
-            const Lanes dg = ((packed >> 8) & 0xFF) - g;
-            const Lanes db = (packed & 0xFF) - b;
-            const Lanes key = ((dr * dr + dg * dg + db * db) << 8) | (packed >> 24);
-            best = key < best ? key : best;
-        }
-        HalfLanes half = __builtin_shufflevector(best, best, 0, 1, 2, 3);
-        const HalfLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
-        half = high < half ? high : half;
-        HalfLanes swapped = __builtin_shufflevector(half, half, 2, 3, 0, 1);
-        half = swapped < half ? swapped : half;
-        swapped = __builtin_shufflevector(half, half, 1, 0, 3, 2);
-        half = swapped < half ? swapped : half;
-        return uint8_t(half[0]);
-    }
-
     static constexpr int kCellCount = 32 * 32 * 32;
     static constexpr int kBlockCount = 8 * 8 * 8;
     // A cell's list is its start in the cell run above its length (0 to 256, padding included).
@@ -81,10 +83,9 @@ private:
         bool listed = false;
     };
 
-    static constexpr uint32_t Padded(uint32_t length) { return (length + kGroup - 1) / kGroup * kGroup; }
-    // Search for callers built for the oldest processors: takes the widest vectors there are.
-    static uint8_t SearchWide(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
-                              uint8_t blue);
+    static constexpr uint32_t Padded(uint32_t length) {
+        return (length + kPackedGroup - 1) / kPackedGroup * kPackedGroup;
+    }
     uint32_t ListCell(uint32_t cell);
     const BlockList& ListBlock(uint32_t block) {
         if (!m_blockLists[block].listed)
@@ -102,7 +103,7 @@ private:
     std::vector<uint32_t> m_cellCandidates;
     std::vector<BlockList> m_blockLists;
     // The block lists, one channel to an array and packed, each list padded to a multiple of
-    // kGroup with copies of its last entry; the cell lists are padded the same way.
+    // kPackedGroup with copies of its last entry; the cell lists are padded the same way.
     std::vector<int32_t> m_blockRed;
     std::vector<int32_t> m_blockGreen;
     std::vector<int32_t> m_blockBlue;
