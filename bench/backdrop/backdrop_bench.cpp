@@ -183,30 +183,46 @@ void BM_UpdateScreenDirectBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateScreenDirectBlit)->Unit(benchmark::kMicrosecond);
 
-// One child moves between two places 200 pixels apart; the old and new places are recomposed and
-// presented.
+// One child moving between two places 200 pixels apart, as a talk request moves it (Updates off);
+// UpdateChanges then recomposes and presents its old and new places. Leaves the child at home, so
+// that every run starts from the same place.
+class OneChildMoving {
+public:
+    explicit OneChildMoving(Scene& scene)
+        : m_scene(scene), m_child(scene.children[3].Get()),
+          m_home(scene.rects[3]), m_away{(m_home.left + 200) % (kWidth - m_home.width), m_home.top,
+                                         m_home.width, m_home.height} {}
+    ~OneChildMoving() {
+        if (m_awayNow)
+            m_scene.engine.MoveChild(gdi::HDC(), m_child, m_home);
+        m_scene.children[3]->Place(m_home);
+    }
+    void MoveOn() {
+        m_awayNow = !m_awayNow;
+        m_scene.engine.SetUpdates(0);
+        m_scene.engine.MoveChild(gdi::HDC(), m_child, m_awayNow ? m_away : m_home);
+        m_scene.engine.SetUpdates(1);
+    }
+    // The bytes of the old and new places in the composite.
+    int64_t BytesPerMove() const { return int64_t{m_home.width} * m_home.height * 3 * 2; }
+
+private:
+    Scene& m_scene;
+    controls::IKavroTalk* m_child;
+    RectXYWH m_home;
+    RectXYWH m_away;
+    bool m_awayNow = false;
+};
+
 void BM_UpdateChangesMoveOne(benchmark::State& state) {
     Scene& scene = TheScene();
-    controls::IKavroTalk* child = scene.children[3].Get();
-    RectXYWH home = scene.rects[3];
-    RectXYWH away{(home.left + 200) % (kWidth - home.width), home.top, home.width, home.height};
-    bool there = false;
-    int64_t bytes = 0;
+    OneChildMoving moving(scene);
     for (auto _ : state) {
-        RectXYWH target = there ? home : away;
-        there = !there;
-        scene.engine.SetUpdates(0);
-        scene.engine.MoveChild(gdi::HDC(), child, target);
-        scene.engine.SetUpdates(1);
+        moving.MoveOn();
         scene.engine.RepaintBackdrop(scene.screen.dc, nullptr);
-        bytes += int64_t{home.width} * home.height * 3 * 2;
         benchmark::ClobberMemory();
     }
-    // Back home, so that every run starts from the same place.
-    if (there)
-        scene.engine.MoveChild(gdi::HDC(), child, home);
-    scene.children[3]->Place(home);
-    state.SetBytesProcessed(bytes);
+    state.SetBytesProcessed(state.iterations() * moving.BytesPerMove());
 }
 BENCHMARK(BM_UpdateChangesMoveOne)->Unit(benchmark::kMicrosecond);
 
@@ -215,28 +231,18 @@ BENCHMARK(BM_UpdateChangesMoveOne)->Unit(benchmark::kMicrosecond);
 void BM_UpdateChangesIntoWindow(benchmark::State& state) {
     static Window window;
     Scene& scene = TheScene();
-    controls::IKavroTalk* child = scene.children[3].Get();
-    RectXYWH home = scene.rects[3];
-    RectXYWH away{(home.left + 200) % (kWidth - home.width), home.top, home.width, home.height};
-    bool there = false;
+    OneChildMoving moving(scene);
     const uint64_t presentedBefore = window.PresentedPixels();
     for (auto _ : state) {
-        RectXYWH target = there ? home : away;
-        there = !there;
-        scene.engine.SetUpdates(0);
-        scene.engine.MoveChild(gdi::HDC(), child, target);
-        scene.engine.SetUpdates(1);
+        moving.MoveOn();
         gdi::HDC dc = user::GetDC(window.hwnd);
         scene.engine.RepaintBackdrop(dc, nullptr);
         user::ReleaseDC(window.hwnd, dc);
         benchmark::ClobberMemory();
     }
-    if (there)
-        scene.engine.MoveChild(gdi::HDC(), child, home);
-    scene.children[3]->Place(home);
     state.counters["presented_bytes"] = benchmark::Counter(
         double(window.PresentedPixels() - presentedBefore) * 4, benchmark::Counter::kAvgIterations);
-    state.SetBytesProcessed(state.iterations() * int64_t{home.width} * home.height * 3 * 2);
+    state.SetBytesProcessed(state.iterations() * moving.BytesPerMove());
 }
 BENCHMARK(BM_UpdateChangesIntoWindow)->Unit(benchmark::kMicrosecond);
 

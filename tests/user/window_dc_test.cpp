@@ -4,15 +4,14 @@
 #include <map>
 #include <memory>
 
-#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blit.h"
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/headless_backend.h"
 #include "platform/user/paint.h"
 #include "platform/user/window_dc.h"
 #include "platform/user/window_system.h"
+#include "tests/gdi/test_surface.h"
 #include "tests/user/window_test_fixture.h"
 
 namespace user::testing {
@@ -157,28 +156,6 @@ TEST_F(WindowDcTest, EachDrawingCallReachesTheScreenBeforeReleaseDc) {
     ASSERT_TRUE(InstallBackend(std::make_unique<HeadlessBackend>()).Ok());
 }
 
-// A 64 x 64 picture in a memory DC, as a backdrop's composite would hand over.
-struct SmallPicture {
-    SmallPicture() {
-        dc = gdi::CreateCompatibleDC(gdi::HDC());
-        gdi::BitmapInfoHeader header;
-        header.biWidth = 64;
-        header.biHeight = 64;
-        header.biBitCount = 24;
-        void* bits = nullptr;
-        bitmap = gdi::CreateDIBSection(dc, &header, 0, &bits);
-        old = gdi::SelectObject(dc, bitmap);
-    }
-    ~SmallPicture() {
-        gdi::SelectObject(dc, old);
-        gdi::DeleteObject(bitmap);
-        gdi::DeleteDC(dc);
-    }
-    gdi::HDC dc;
-    gdi::HBITMAP bitmap;
-    gdi::HBITMAP old;
-};
-
 TEST_F(WindowDcTest, ASmallUpdatePresentsASmallArea) {
     // A 640 x 480 window whose top-right corner is covered by a sibling window above it (the
     // newer sibling is on top).
@@ -189,7 +166,8 @@ TEST_F(WindowDcTest, ASmallUpdatePresentsASmallArea) {
     DispatchPendingMessages();
     HeadlessBackend* backend = ActiveHeadlessBackend();
     ASSERT_NE(backend, nullptr);
-    SmallPicture picture;
+    // A 64 x 64 picture in a memory DC, as a backdrop's composite would hand over.
+    gdi_test::TestSurface picture(gdi_test::Format::Bgr24, 64, 64);
     struct Case {
         const char* name;
         int x, y;
@@ -204,7 +182,7 @@ TEST_F(WindowDcTest, ASmallUpdatePresentsASmallArea) {
         SCOPED_TRACE(row.name);
         const uint64_t before = backend->Record(top)->presentedPixels;
         HDC dc = GetDC(backdrop);
-        ASSERT_TRUE(gdi::BitBlt(dc, row.x, row.y, 64, 64, picture.dc, 0, 0, gdi::SRCCOPY));
+        ASSERT_TRUE(gdi::BitBlt(dc, row.x, row.y, 64, 64, picture.Dc(), 0, 0, gdi::SRCCOPY));
         EXPECT_EQ(ReleaseDC(backdrop, dc), 1);
         const uint64_t presented = backend->Record(top)->presentedPixels - before;
         EXPECT_EQ(presented, row.pixels);
