@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -70,8 +71,8 @@ uint8_t Channel(uint32_t value, uint32_t mask) {
 base::Result<std::unique_ptr<XvfbServer>> XvfbServer::Start(int width, int height) {
     // Xvfb picks a free display number itself, under its own lock, and writes it to the pipe once
     // it accepts connections; so servers started side by side never share a number, and no test
-    // talks to a server that is not up yet (or to another test's).
-    // The write end is the one descriptor the server inherits; the read end stays here.
+    // talks to a server that is not up yet (or to another test's). The pipe's write end is the one
+    // descriptor the server inherits; the read end stays here.
     int readyPipe[2];
     if (pipe(readyPipe) != 0)
         return base::Failure{base::E_FAIL};
@@ -91,7 +92,10 @@ base::Result<std::unique_ptr<XvfbServer>> XvfbServer::Start(int width, int heigh
         pollfd waiting{readyPipe[0], POLLIN, 0};
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
-        if (poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0)
+        int polled = poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
             break;
         char bytes[16];
         ssize_t got = read(readyPipe[0], bytes, sizeof bytes);
