@@ -2,12 +2,18 @@
 // 640 x 480 backdrop with 20 keyed children of 64 x 64 to 200 x 150 (recompose everything, present
 // with a plain copy), and UpdateChanges' work after one child moved (recompose and present its
 // old and new places). The anchors blit the finished composite's same areas to the same target.
-// Runs interleaved with repetitions and prints the ratios of the medians.
+// Runs interleaved with repetitions and prints the ratios of the medians. UpdateChanges is also run
+// the way the control runs it, through a window DC of a 640 x 480 window on the headless backend,
+// which counts the bytes each update copies to the screen.
 
 #include "controls/backdrop/backdrop_engine.h"
 #include "imaging/blits/copy_dib_rect.h"
 #include "platform/base/clock.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/headless_backend.h"
+#include "platform/user/window.h"
+#include "platform/user/window_dc.h"
+#include "platform/user/window_system.h"
 
 #include "bench/support/median_ratios.h"
 
@@ -128,6 +134,26 @@ struct Scene {
     std::vector<RectXYWH> rects;
 };
 
+// A 640 x 480 top-level window on the headless backend, standing for the backdrop's window.
+struct Window {
+    Window() {
+        (void)user::InitializeWindowSystem(user::BackendChoice::Headless);
+        user::WNDCLASS windowClass;
+        windowClass.lpfnWndProc = user::DefWindowProc;
+        windowClass.lpszClassName = "BackdropBench";
+        (void)user::RegisterClass(windowClass);
+        hwnd = user::CreateWindowEx(0, "BackdropBench", "", user::WS_POPUP | user::WS_VISIBLE, 0, 0, kWidth,
+                                    kHeight, 0);
+    }
+    ~Window() { user::DestroyWindow(hwnd); }
+    uint64_t PresentedPixels() const {
+        const user::HeadlessBackend* backend = user::ActiveHeadlessBackend();
+        const user::HeadlessBackend::TopLevelRecord* record = backend ? backend->Record(hwnd) : nullptr;
+        return record ? record->presentedPixels : 0;
+    }
+    user::HWND hwnd = 0;
+};
+
 Scene& TheScene() {
     static Scene scene;
     return scene;
@@ -157,29 +183,68 @@ void BM_UpdateScreenDirectBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateScreenDirectBlit)->Unit(benchmark::kMicrosecond);
 
-// One child moves between two places 200 pixels apart; the old and new places are recomposed and
-// presented.
+// One child moving between two places 200 pixels apart, as a talk request moves it (Updates off);
+// UpdateChanges then recomposes and presents its old and new places. Leaves the child at home, so
+// that every run starts from the same place.
+class OneChildMoving {
+public:
+    explicit OneChildMoving(Scene& scene)
+        : m_scene(scene), m_child(scene.children[3].Get()),
+          m_home(scene.rects[3]), m_away{(m_home.left + 200) % (kWidth - m_home.width), m_home.top,
+                                         m_home.width, m_home.height} {}
+    ~OneChildMoving() {
+        if (m_awayNow)
+            m_scene.engine.MoveChild(gdi::HDC(), m_child, m_home);
+        m_scene.children[3]->Place(m_home);
+    }
+    void MoveOn() {
+        m_awayNow = !m_awayNow;
+        m_scene.engine.SetUpdates(0);
+        m_scene.engine.MoveChild(gdi::HDC(), m_child, m_awayNow ? m_away : m_home);
+        m_scene.engine.SetUpdates(1);
+    }
+    // The bytes of the old and new places in the composite.
+    int64_t BytesPerMove() const { return int64_t{m_home.width} * m_home.height * 3 * 2; }
+
+private:
+    Scene& m_scene;
+    controls::IKavroTalk* m_child;
+    RectXYWH m_home;
+    RectXYWH m_away;
+    bool m_awayNow = false;
+};
+
 void BM_UpdateChangesMoveOne(benchmark::State& state) {
     Scene& scene = TheScene();
-    controls::IKavroTalk* child = scene.children[3].Get();
-    RectXYWH home = scene.rects[3];
-    RectXYWH away{(home.left + 200) % (kWidth - home.width), home.top, home.width, home.height};
-    bool there = false;
-    int64_t bytes = 0;
+    OneChildMoving moving(scene);
     for (auto _ : state) {
-        RectXYWH target = there ? home : away;
-        there = !there;
-        scene.engine.SetUpdates(0);
-        scene.engine.MoveChild(gdi::HDC(), child, target);
-        scene.engine.SetUpdates(1);
+        moving.MoveOn();
         scene.engine.RepaintBackdrop(scene.screen.dc, nullptr);
-        bytes += int64_t{home.width} * home.height * 3 * 2;
         benchmark::ClobberMemory();
     }
-    scene.children[3]->Place(home);
-    state.SetBytesProcessed(bytes);
+    state.SetBytesProcessed(state.iterations() * moving.BytesPerMove());
 }
 BENCHMARK(BM_UpdateChangesMoveOne)->Unit(benchmark::kMicrosecond);
+
+// The same move, composed and presented through a window DC as the control's UpdateChanges does;
+// the counter is the framebuffer bytes presented per update (four a pixel).
+void BM_UpdateChangesIntoWindow(benchmark::State& state) {
+    static Window window;
+    Scene& scene = TheScene();
+    OneChildMoving moving(scene);
+    const uint64_t presentedBefore = window.PresentedPixels();
+    for (auto _ : state) {
+        moving.MoveOn();
+        gdi::HDC dc = user::GetDC(window.hwnd);
+        scene.engine.RepaintBackdrop(dc, nullptr);
+        user::ReleaseDC(window.hwnd, dc);
+        benchmark::ClobberMemory();
+    }
+    state.counters["presented_bytes"] = benchmark::Counter(
+        double(window.PresentedPixels() - presentedBefore) * 4, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(state.iterations() * moving.BytesPerMove());
+}
+BENCHMARK(BM_UpdateChangesIntoWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateChangesDirectBlit(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -206,6 +271,11 @@ int main(int argc, char** argv) {
                         "BM_UpdateScreenDirectBlit");
     reporter.PrintRatio("UpdateChanges after one move / direct blit", "BM_UpdateChangesMoveOne",
                         "BM_UpdateChangesDirectBlit");
+    reporter.PrintRatio("UpdateChanges after one move into a window / direct blit",
+                        "BM_UpdateChangesIntoWindow", "BM_UpdateChangesDirectBlit");
+    reporter.PrintCounter("bytes presented per UpdateChanges after one move", "BM_UpdateChangesIntoWindow",
+                          "presented_bytes", "bytes");
+    std::printf("bytes of the whole 640 x 480 window: %d\n", kWidth * kHeight * 4);
     reporter.PrintFrameBudget("BM_UpdateScreenRecompose");
     benchmark::Shutdown();
     return 0;

@@ -3,12 +3,11 @@
 //
 // Quantising is compared with libjpeg's own two-pass quantiser, which computes a palette of the
 // decoded picture and reduces it with Floyd-Steinberg dithering as it decodes; our side decodes
-// the same file, then runs the optimiser and the dithered reduction. Resizing is compared with
-// pixman's filters on the same 24-bit rows.
+// the same file with libjpeg too, then runs the optimiser and the dithered reduction
+// (quantiser_photo.h). Resizing is compared with pixman's filters on the same 24-bit rows.
 
-#include "platform/codec/colour_reduction.h"
-#include "platform/codec/decoder.h"
-#include "platform/codec/palette_optimiser.h"
+#include "bench/codec/quantiser_photo.h"
+#include "platform/codec/frame.h"
 #include "platform/codec/smooth_resize.h"
 #include "tests/support/codec/picture_writers.h"
 
@@ -16,53 +15,25 @@
 
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <pixman.h>
 
 namespace {
 
 using namespace codec::fixtures;
 
-const std::vector<uint8_t>& PhotoJpeg() {
-    static const std::vector<uint8_t> bytes = WriteJpeg(PhotoLike(640, 480, 9), 90);
-    return bytes;
-}
+constexpr int64_t kPhotoBytes = int64_t{codec_bench::kPhotoWidth} * codec_bench::kPhotoHeight * 3;
 
 void BM_QuantiseDither_Codec(benchmark::State& state) {
-    for (auto _ : state) {
-        codec::Frame photo = codec::DecodePicture(PhotoJpeg()).Value();
-        base::Result<std::vector<codec::RgbQuad>> palette = codec::OptimisedPalette(photo.View(), 236);
-        codec::ColourTable table{};
-        std::copy(palette->begin(), palette->end(), table.begin() + 10);
-        codec::Frame reduced = codec::Frame::Create(640, 480, 8).Value();
-        base::Result<void> done =
-            codec::ReduceToTable(photo.View(), table, reduced.MutableView(), codec::Dither::Yes);
-        benchmark::DoNotOptimize(done.Ok());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(codec_bench::OurQuantisation());
+    state.SetBytesProcessed(state.iterations() * kPhotoBytes);
 }
 
 void BM_QuantiseDither_LibjpegTwoPass(benchmark::State& state) {
-    std::vector<uint8_t> pixels(640 * 480);
-    for (auto _ : state) {
-        jpeg_decompress_struct decompress{};
-        jpeg_error_mgr errors{};
-        decompress.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&decompress);
-        jpeg_mem_src(&decompress, PhotoJpeg().data(), PhotoJpeg().size());
-        jpeg_read_header(&decompress, TRUE);
-        decompress.quantize_colors = TRUE;
-        decompress.desired_number_of_colors = 236;
-        decompress.two_pass_quantize = TRUE;
-        decompress.dither_mode = JDITHER_FS;
-        jpeg_start_decompress(&decompress);
-        while (decompress.output_scanline < decompress.output_height) {
-            JSAMPROW row = pixels.data() + size_t(decompress.output_scanline) * 640;
-            jpeg_read_scanlines(&decompress, &row, 1);
-        }
-        jpeg_finish_decompress(&decompress);
-        jpeg_destroy_decompress(&decompress);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    std::vector<uint8_t> indexes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(codec_bench::LibjpegQuantisation(indexes));
+    state.SetBytesProcessed(state.iterations() * kPhotoBytes);
 }
 
 const codec::Frame& Photo() {
@@ -82,6 +53,7 @@ void ResizeCodec(benchmark::State& state, int width, int height) {
         base::Result<void> done = codec::ResizeSmooth(Photo().View(), target.MutableView());
         benchmark::DoNotOptimize(done.Ok());
     }
+    state.SetBytesProcessed(state.iterations() * int64_t{width} * height * 3);
 }
 
 void ResizePixman(benchmark::State& state, int width, int height) {
@@ -113,6 +85,7 @@ void ResizePixman(benchmark::State& state, int width, int height) {
                                  height);
         benchmark::DoNotOptimize(out.rows);
     }
+    state.SetBytesProcessed(state.iterations() * int64_t{width} * height * 3);
     free(parameters);
     pixman_image_unref(source);
     pixman_image_unref(destination);

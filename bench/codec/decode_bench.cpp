@@ -15,6 +15,8 @@ namespace {
 
 using namespace codec::fixtures;
 
+constexpr int64_t kPictureBytes = 640 * 480 * 3;
+
 const std::vector<uint8_t>& PhotoPng() {
     static const std::vector<uint8_t> bytes = WritePng(PhotoLike(640, 480, 1));
     return bytes;
@@ -30,6 +32,7 @@ void BM_DecodePng_Codec(benchmark::State& state) {
         base::Result<codec::Frame> frame = codec::DecodePicture(PhotoPng());
         benchmark::DoNotOptimize(frame.Ok());
     }
+    state.SetBytesProcessed(state.iterations() * kPictureBytes);
 }
 
 void BM_DecodePng_LibpngSimplified(benchmark::State& state) {
@@ -42,6 +45,7 @@ void BM_DecodePng_LibpngSimplified(benchmark::State& state) {
         png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
         benchmark::DoNotOptimize(pixels.data());
     }
+    state.SetBytesProcessed(state.iterations() * kPictureBytes);
 }
 
 void BM_DecodeJpeg_Codec(benchmark::State& state) {
@@ -49,6 +53,7 @@ void BM_DecodeJpeg_Codec(benchmark::State& state) {
         base::Result<codec::Frame> frame = codec::DecodePicture(PhotoJpeg());
         benchmark::DoNotOptimize(frame.Ok());
     }
+    state.SetBytesProcessed(state.iterations() * kPictureBytes);
 }
 
 void BM_DecodeJpeg_Libjpeg(benchmark::State& state) {
@@ -70,6 +75,7 @@ void BM_DecodeJpeg_Libjpeg(benchmark::State& state) {
         jpeg_destroy_decompress(&decompress);
         benchmark::DoNotOptimize(pixels.data());
     }
+    state.SetBytesProcessed(state.iterations() * kPictureBytes);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Transfers of a 640 x 480 screen against memcpy of the bytes they write, in one run with the
-// cases interleaved; the figure is the ratio of medians. Also pixman's own 8-to-24-bit
-// conversion against our lookup loop, since the layer uses pixman where it does the job.
+// cases interleaved; the figure is the ratio of medians. The 24-to-24 copy is measured on the whole
+// screen and on a block inside it (rows that are not back to back), each against memcpy of the
+// same rows. Also pixman's own 8-to-24-bit conversion against our lookup loop, since the layer
+// uses pixman where it does the job.
 //   gdi_bench [google benchmark flags]
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include <pixman.h>
+
+#include "bench/support/median_ratios.h"
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blit.h"
@@ -90,6 +94,37 @@ void BM_BitBlt24To24(benchmark::State& state) {
                             static_cast<int64_t>(destination.bytes));
 }
 
+// A block inside the screen: 600 x 440 at (20, 20), whose rows are 1800 bytes apart from the
+// 1920-byte rows around them.
+constexpr int kBlockLeft = 20;
+constexpr int kBlockTop = 20;
+constexpr int kBlockWidth = 600;
+constexpr int kBlockHeight = 440;
+
+void BM_MemcpyBlockRows24(benchmark::State& state) {
+    const size_t stride = static_cast<size_t>(gdi::DibStride(kWidth, 24));
+    std::vector<uint8_t> from(stride * kHeight, 1), to(from.size());
+    const size_t offset = kBlockTop * stride + kBlockLeft * 3;
+    for (auto _ : state) {
+        for (int row = 0; row < kBlockHeight; ++row)
+            std::memcpy(to.data() + offset + row * stride, from.data() + offset + row * stride,
+                        kBlockWidth * 3);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockWidth * 3 * kBlockHeight);
+}
+
+void BM_BitBltBlock24To24(benchmark::State& state) {
+    Section source(24), destination(24);
+    for (auto _ : state) {
+        gdi::BitBlt(destination.dc, kBlockLeft, kBlockTop, kBlockWidth, kBlockHeight, source.dc, kBlockLeft,
+                    kBlockTop, gdi::SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockWidth * 3 * kBlockHeight);
+}
+
 void BM_StretchDIBits8To24(benchmark::State& state) {
     std::vector<uint8_t> dib = PackedDib8();
     Section destination(24);
@@ -144,6 +179,7 @@ void BM_BitBlt24To565(benchmark::State& state) {
         gdi::BitBlt(dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, gdi::SRCCOPY);
         benchmark::ClobberMemory();
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 2);
     gdi::SelectObject(dc, old);
     gdi::DeleteObject(bitmap);
     gdi::DeleteDC(dc);
@@ -151,47 +187,27 @@ void BM_BitBlt24To565(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyScreen24);
 BENCHMARK(BM_BitBlt24To24);
+BENCHMARK(BM_MemcpyBlockRows24);
+BENCHMARK(BM_BitBltBlock24To24);
 BENCHMARK(BM_StretchDIBits8To24);
 BENCHMARK(BM_Pixman8To24);
 BENCHMARK(BM_BitBlt24To565);
 
-// Keeps the median of every benchmark to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* ours, const char* anchor) {
-    auto a = reporter.medians.find(ours);
-    auto b = reporter.medians.find(anchor);
-    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-        return;
-    std::printf("ratio %s / %s = %.2f\n", ours, anchor, a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=7";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_BitBlt24To24", "BM_MemcpyScreen24");
-    PrintRatio(reporter, "BM_StretchDIBits8To24", "BM_MemcpyScreen24");
-    PrintRatio(reporter, "BM_StretchDIBits8To24", "BM_Pixman8To24");
-    PrintRatio(reporter, "BM_BitBlt24To565", "BM_MemcpyScreen24");
+    bench::MedianReporter reporter;
+    if (!bench::RunInterleaved(argc, argv, reporter))
+        return 1;
+    reporter.PrintRatio("BitBlt 24 to 24, whole screen / memcpy of the same rows", "BM_BitBlt24To24",
+                        "BM_MemcpyScreen24");
+    reporter.PrintRatio("BitBlt 24 to 24, block inside the screen / memcpy of the same rows",
+                        "BM_BitBltBlock24To24", "BM_MemcpyBlockRows24");
+    reporter.PrintRatio("StretchDIBits 8 to 24 / memcpy of the bytes written", "BM_StretchDIBits8To24",
+                        "BM_MemcpyScreen24");
+    reporter.PrintRatio("StretchDIBits 8 to 24 / pixman 8 to 24", "BM_StretchDIBits8To24", "BM_Pixman8To24");
+    reporter.PrintRatio("BitBlt 24 to 5-6-5 / memcpy of the 24-bit screen", "BM_BitBlt24To565",
+                        "BM_MemcpyScreen24");
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,8 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
         auto found = run.counters.find("bytes_per_second");
         if (found != run.counters.end())
             m_throughput[name] = found->second.value;
+        for (const auto& [counter, value] : run.counters)
+            m_counters[name][counter] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -33,6 +35,16 @@ std::optional<double> MedianReporter::MedianMs(const std::string& name) const {
     return found->second;
 }
 
+std::optional<double> MedianReporter::Counter(const std::string& name, const std::string& counter) const {
+    auto counters = m_counters.find(name);
+    if (counters == m_counters.end())
+        return std::nullopt;
+    auto found = counters->second.find(counter);
+    if (found == counters->second.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void MedianReporter::PrintRatio(const char* what, const std::string& ours, const std::string& anchor) const {
     std::optional<double> a = Throughput(ours);
     std::optional<double> b = Throughput(anchor);
@@ -45,6 +57,12 @@ void MedianReporter::PrintRatio(const char* what, const std::string& ours, const
 void MedianReporter::PrintFrameBudget(const std::string& name) const {
     if (std::optional<double> ms = MedianMs(name))
         std::printf("%s: %.2f ms of a 16.7 ms frame (median)\n", name.c_str(), *ms);
+}
+
+void MedianReporter::PrintCounter(const char* what, const std::string& name, const std::string& counter,
+                                  const char* unit) const {
+    if (std::optional<double> value = Counter(name, counter))
+        std::printf("%s: %.0f %s (median of %s)\n", what, *value, unit, name.c_str());
 }
 
 bool RunInterleaved(int argc, char** argv, MedianReporter& reporter) {

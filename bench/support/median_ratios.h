@@ -19,15 +19,21 @@ public:
     std::optional<double> Throughput(const std::string& name) const;
     // Median real time in milliseconds.
     std::optional<double> MedianMs(const std::string& name) const;
+    // Median of a benchmark's own counter (state.counters[counter]).
+    std::optional<double> Counter(const std::string& name, const std::string& counter) const;
 
     // "what: ours/anchor (ours x MB/s, anchor y MB/s, medians)"; nothing when either is missing.
     void PrintRatio(const char* what, const std::string& ours, const std::string& anchor) const;
     // "name: x ms of a 16.7 ms frame (median)".
     void PrintFrameBudget(const std::string& name) const;
+    // "what: x unit (median of name's counter)"; nothing when the counter is missing.
+    void PrintCounter(const char* what, const std::string& name, const std::string& counter,
+                      const char* unit) const;
 
 private:
     std::map<std::string, double> m_throughput;
     std::map<std::string, double> m_milliseconds;
+    std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 // Initialises Google Benchmark with five interleaved repetitions and aggregates only (flags on

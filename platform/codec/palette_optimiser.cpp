@@ -1,7 +1,7 @@
 #include "platform/codec/palette_optimiser.h"
 
 #include "platform/codec/codec_error.h"
-#include "platform/codec/colour_reduction.h"
+#include "platform/codec/nearest_colour_finder.h"
 #include "platform/codec/pixel_access.h"
 
 #include <algorithm>
@@ -21,44 +21,67 @@ constexpr int CellIndex(int r, int g, int b) {
     return (r * kSide + g) * kSide + b;
 }
 
-// Cumulative moments of the histogram: after Accumulate, each cell holds the sums over the box
-// from the origin to it, so any box's sums come from its eight corners.
-struct Moments {
-    std::vector<int64_t> weight;
-    std::vector<int64_t> red;
-    std::vector<int64_t> green;
-    std::vector<int64_t> blue;
-    std::vector<double> squares;
+// The pixels of one histogram cell: their count, their sums per channel and the sum of their
+// squared channel values. The sums are whole numbers below 2^53 (at most 2^26 pixels of at most
+// 3 * 255^2), so the variance computed from them in double precision is exact up to its division.
+struct CellMoments {
+    int64_t weight = 0;
+    int64_t red = 0;
+    int64_t green = 0;
+    int64_t blue = 0;
+    int64_t squares = 0;
 
-    Moments() : weight(kCells), red(kCells), green(kCells), blue(kCells), squares(kCells) {}
+    CellMoments& operator+=(const CellMoments& other) {
+        weight += other.weight;
+        red += other.red;
+        green += other.green;
+        blue += other.blue;
+        squares += other.squares;
+        return *this;
+    }
+    CellMoments& operator-=(const CellMoments& other) {
+        weight -= other.weight;
+        red -= other.red;
+        green -= other.green;
+        blue -= other.blue;
+        squares -= other.squares;
+        return *this;
+    }
+};
+
+// Cumulative moments of the histogram: after Accumulate, each cell holds the sums over the box
+// from the origin to it, so any box's sums come from its eight corners. One cell's moments lie
+// together, so counting a pixel and reading a corner touch one place.
+struct Moments {
+    std::vector<CellMoments> cells;
+
+    Moments() : cells(kCells) {}
 
     void Add(Rgb colour) {
-        int cell = CellIndex((colour.red >> 3) + 1, (colour.green >> 3) + 1, (colour.blue >> 3) + 1);
-        weight[size_t(cell)] += 1;
-        red[size_t(cell)] += colour.red;
-        green[size_t(cell)] += colour.green;
-        blue[size_t(cell)] += colour.blue;
-        squares[size_t(cell)] += double(colour.red) * colour.red + double(colour.green) * colour.green +
-                                 double(colour.blue) * colour.blue;
+        CellMoments& cell =
+            cells[size_t(CellIndex((colour.red >> 3) + 1, (colour.green >> 3) + 1, (colour.blue >> 3) + 1))];
+        cell.weight += 1;
+        cell.red += colour.red;
+        cell.green += colour.green;
+        cell.blue += colour.blue;
+        cell.squares += int64_t{colour.red} * colour.red + int64_t{colour.green} * colour.green +
+                        int64_t{colour.blue} * colour.blue;
     }
 
-    template <class T> static void Accumulate(std::vector<T>& values) {
+    void Accumulate() {
+        auto at = [&](int r, int g, int b) -> CellMoments& { return cells[size_t(CellIndex(r, g, b))]; };
         for (int r = 1; r < kSide; ++r)
             for (int g = 1; g < kSide; ++g)
-                for (int b = 1; b < kSide; ++b)
-                    values[size_t(CellIndex(r, g, b))] +=
-                        values[size_t(CellIndex(r - 1, g, b))] + values[size_t(CellIndex(r, g - 1, b))] +
-                        values[size_t(CellIndex(r, g, b - 1))] - values[size_t(CellIndex(r - 1, g - 1, b))] -
-                        values[size_t(CellIndex(r - 1, g, b - 1))] -
-                        values[size_t(CellIndex(r, g - 1, b - 1))] +
-                        values[size_t(CellIndex(r - 1, g - 1, b - 1))];
-    }
-    void Accumulate() {
-        Accumulate(weight);
-        Accumulate(red);
-        Accumulate(green);
-        Accumulate(blue);
-        Accumulate(squares);
+                for (int b = 1; b < kSide; ++b) {
+                    CellMoments sum = at(r - 1, g, b);
+                    sum += at(r, g - 1, b);
+                    sum += at(r, g, b - 1);
+                    sum -= at(r - 1, g - 1, b);
+                    sum -= at(r - 1, g, b - 1);
+                    sum -= at(r, g - 1, b - 1);
+                    sum += at(r - 1, g - 1, b - 1);
+                    at(r, g, b) += sum;
+                }
     }
 };
 
@@ -67,11 +90,17 @@ struct Box {
     int r0 = 0, r1 = 0, g0 = 0, g1 = 0, b0 = 0, b1 = 0;
 };
 
-template <class T> T Volume(const Box& box, const std::vector<T>& m) {
-    auto at = [&](int r, int g, int b) { return m[size_t(CellIndex(r, g, b))]; };
-    return at(box.r1, box.g1, box.b1) - at(box.r1, box.g1, box.b0) - at(box.r1, box.g0, box.b1) +
-           at(box.r1, box.g0, box.b0) - at(box.r0, box.g1, box.b1) + at(box.r0, box.g1, box.b0) +
-           at(box.r0, box.g0, box.b1) - at(box.r0, box.g0, box.b0);
+CellMoments Volume(const Box& box, const Moments& m) {
+    auto at = [&](int r, int g, int b) -> const CellMoments& { return m.cells[size_t(CellIndex(r, g, b))]; };
+    CellMoments sum = at(box.r1, box.g1, box.b1);
+    sum -= at(box.r1, box.g1, box.b0);
+    sum -= at(box.r1, box.g0, box.b1);
+    sum += at(box.r1, box.g0, box.b0);
+    sum -= at(box.r0, box.g1, box.b1);
+    sum += at(box.r0, box.g1, box.b0);
+    sum += at(box.r0, box.g0, box.b1);
+    sum -= at(box.r0, box.g0, box.b0);
+    return sum;
 }
 
 struct Sums {
@@ -79,16 +108,17 @@ struct Sums {
 };
 
 Sums BoxSums(const Box& box, const Moments& m) {
-    return Sums{Volume(box, m.weight), Volume(box, m.red), Volume(box, m.green), Volume(box, m.blue)};
+    CellMoments sum = Volume(box, m);
+    return Sums{sum.weight, sum.red, sum.green, sum.blue};
 }
 
 double Variance(const Box& box, const Moments& m) {
-    Sums s = BoxSums(box, m);
-    if (s.weight == 0)
+    CellMoments sum = Volume(box, m);
+    if (sum.weight == 0)
         return 0;
-    double squares = Volume(box, m.squares);
-    double mean =
-        (double(s.red) * s.red + double(s.green) * s.green + double(s.blue) * s.blue) / double(s.weight);
+    double squares = double(sum.squares);
+    double mean = (double(sum.red) * sum.red + double(sum.green) * sum.green + double(sum.blue) * sum.blue) /
+                  double(sum.weight);
     return squares - mean;
 }
 
@@ -140,35 +170,46 @@ bool Cut(Box& box, Box& other, const Moments& m) {
     return true;
 }
 
-// The distinct colours of the image when there are no more than limit of them; an empty list
-// (and false) when there are more.
+// The distinct colours of the image when there are no more than limit (at most 256) of them;
+// an empty list (and false) when there are more. The colours seen are kept in a small open
+// hash table, so a picture with many colours is given up after its first few hundred pixels.
 bool CollectDistinct(const ImageView& image, size_t limit, std::vector<uint32_t>& colours) {
-    std::vector<uint64_t> seen(size_t(1) << 18);
+    // At least four slots per colour, so probes stay short; a slot holds colour + 1, 0 is free.
+    constexpr size_t kSlots = 1024;
+    std::vector<uint32_t> slots(kSlots, 0);
     PixelReader read(image);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.Row(y);
         for (int x = 0; x < image.width; ++x) {
-            uint32_t packed = PackRgb(read(row, x));
-            uint64_t bit = uint64_t{1} << (packed & 63);
-            uint64_t& word = seen[packed >> 6];
-            if (word & bit)
+            const uint32_t key = PackRgb(read(row, x)) + 1;
+            size_t slot = (key * 2654435761u) >> 22;
+            while (slots[slot] != 0 && slots[slot] != key)
+                slot = (slot + 1) & (kSlots - 1);
+            if (slots[slot] == key)
                 continue;
-            word |= bit;
             if (colours.size() == limit) {
                 colours.clear();
                 return false;
             }
-            colours.push_back(packed);
+            slots[slot] = key;
+            colours.push_back(key - 1);
         }
     }
     std::sort(colours.begin(), colours.end());
     return true;
 }
 
+// One histogram cell that holds pixels: their count and sums per channel.
+struct OccupiedCell {
+    int64_t weight;
+    int64_t red;
+    int64_t green;
+    int64_t blue;
+};
+
 // Moves each colour to the mean of the histogram cells nearest to it (Lloyd's step), on the
 // cells' own means, weighted by their pixel counts.
-void Refine(const std::vector<int64_t>& cellWeight, const std::vector<int64_t>& cellSums,
-            std::vector<RgbQuad>& palette) {
+void Refine(const std::vector<OccupiedCell>& cells, std::vector<RgbQuad>& palette) {
     size_t k = palette.size();
     std::vector<int64_t> sums(k * 4);
     for (int pass = 0; pass < kRefinementPasses; ++pass) {
@@ -178,18 +219,13 @@ void Refine(const std::vector<int64_t>& cellWeight, const std::vector<int64_t>& 
             table[i] = palette[i < k ? i : 0];
         NearestColourFinder finder(table);
         std::fill(sums.begin(), sums.end(), 0);
-        for (size_t cell = 0; cell < cellWeight.size(); ++cell) {
-            int64_t weight = cellWeight[cell];
-            if (weight == 0)
-                continue;
-            auto mean = [&](int c) {
-                return uint8_t((cellSums[cell * 3 + size_t(c)] + weight / 2) / weight);
-            };
-            size_t nearest = finder.Nearest(mean(0), mean(1), mean(2));
-            sums[nearest * 4] += weight;
-            sums[nearest * 4 + 1] += cellSums[cell * 3];
-            sums[nearest * 4 + 2] += cellSums[cell * 3 + 1];
-            sums[nearest * 4 + 3] += cellSums[cell * 3 + 2];
+        for (const OccupiedCell& cell : cells) {
+            auto mean = [&](int64_t sum) { return uint8_t((sum + cell.weight / 2) / cell.weight); };
+            size_t nearest = finder.NearestOnce(mean(cell.red), mean(cell.green), mean(cell.blue));
+            sums[nearest * 4] += cell.weight;
+            sums[nearest * 4 + 1] += cell.red;
+            sums[nearest * 4 + 2] += cell.green;
+            sums[nearest * 4 + 3] += cell.blue;
         }
         for (size_t i = 0; i < k; ++i) {
             int64_t weight = sums[i * 4];
@@ -204,20 +240,17 @@ void Refine(const std::vector<int64_t>& cellWeight, const std::vector<int64_t>& 
 
 std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
     Moments moments;
-    PixelReader read(image);
+    BgrRows rows(image);
     for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = image.Row(y);
+        const uint8_t* row = rows.Row(y);
         for (int x = 0; x < image.width; ++x)
-            moments.Add(read(row, x));
+            moments.Add(Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
     // The refinement works on the cells' own means, before the sums become cumulative.
-    std::vector<int64_t> cellWeight = moments.weight;
-    std::vector<int64_t> cellSums(cellWeight.size() * 3);
-    for (size_t cell = 0; cell < cellWeight.size(); ++cell) {
-        cellSums[cell * 3] = moments.red[cell];
-        cellSums[cell * 3 + 1] = moments.green[cell];
-        cellSums[cell * 3 + 2] = moments.blue[cell];
-    }
+    std::vector<OccupiedCell> occupied;
+    for (const CellMoments& cell : moments.cells)
+        if (cell.weight != 0)
+            occupied.push_back(OccupiedCell{cell.weight, cell.red, cell.green, cell.blue});
     moments.Accumulate();
 
     std::vector<Box> boxes(static_cast<size_t>(colourCount));
@@ -248,7 +281,7 @@ std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
                                   uint8_t((s.green + s.weight / 2) / s.weight),
                                   uint8_t((s.red + s.weight / 2) / s.weight), 0});
     }
-    Refine(cellWeight, cellSums, palette);
+    Refine(occupied, palette);
     return palette;
 }
 

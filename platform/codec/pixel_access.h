@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace codec {
 
@@ -76,6 +77,34 @@ private:
     MaskChannel m_red;
     MaskChannel m_green;
     MaskChannel m_blue;
+};
+
+// A view's rows as blue, green, red bytes, for loops that read many pixels: 24-bit rows as they
+// are, rows of the other depths converted one at a time into a row of its own (so a row stays
+// valid only until the next is asked for).
+class BgrRows {
+public:
+    explicit BgrRows(const ImageView& source) : m_source(source), m_read(source) {
+        if (source.bitCount != 24)
+            m_converted.resize(size_t(source.width) * 3);
+    }
+    const uint8_t* Row(int y) {
+        const uint8_t* row = m_source.Row(y);
+        if (m_converted.empty())
+            return row;
+        for (int x = 0; x < m_source.width; ++x) {
+            Rgb colour = m_read(row, x);
+            m_converted[size_t(x) * 3] = colour.blue;
+            m_converted[size_t(x) * 3 + 1] = colour.green;
+            m_converted[size_t(x) * 3 + 2] = colour.red;
+        }
+        return m_converted.data();
+    }
+
+private:
+    ImageView m_source;
+    PixelReader m_read;
+    std::vector<uint8_t> m_converted;
 };
 
 // Bytes a row of the view must at least hold (no padding asked for: views may be packed).

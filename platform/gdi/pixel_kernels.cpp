@@ -300,6 +300,32 @@ void TransferSpan(const SpanTransfer& transfer, int32_t x, int32_t y, int32_t co
     }
 }
 
+void CopyBlock(const Surface& destination, const Surface& source, const Rect& block, int32_t sourceX,
+               int32_t sourceY) {
+    const int32_t rows = block.Height();
+    if (rows <= 0 || block.Width() <= 0)
+        return;
+    const size_t rowBytes = size_t(block.Width()) * size_t(BytesPerPixel(destination.format));
+    const bool wholeRows = block.left == 0 && sourceX == 0 && block.Width() == destination.width &&
+                           block.Width() == source.width && destination.stride == source.stride &&
+                           destination.bottomUp == source.bottomUp;
+    if (wholeRows) {
+        // The block's first row in memory: its bottom row when the rows are stored bottom-up.
+        const int32_t lastRow = rows - 1;
+        const uint8_t* from = destination.bottomUp ? source.Row(sourceY + lastRow) : source.Row(sourceY);
+        uint8_t* to =
+            destination.bottomUp ? destination.Row(block.top + lastRow) : destination.Row(block.top);
+        std::memmove(to, from, size_t(lastRow) * size_t(destination.stride) + rowBytes);
+        return;
+    }
+    // Rows go in the order they lie in the destination's memory, which the prefetchers follow best.
+    for (int32_t step = 0; step < rows; ++step) {
+        const int32_t row = destination.bottomUp ? rows - 1 - step : step;
+        std::memmove(destination.PixelAddress(block.left, block.top + row),
+                     source.PixelAddress(sourceX, sourceY + row), rowBytes);
+    }
+}
+
 void FillSpan(const Surface& surface, int32_t x, int32_t y, int32_t count, uint32_t pixel) {
     uint8_t* p = surface.PixelAddress(x, y);
     switch (surface.format) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/gdi/surface.h"
 
 namespace gdi {
@@ -70,6 +71,14 @@ struct SpanTransfer {
 };
 void TransferSpan(const SpanTransfer& transfer, int32_t x, int32_t y, int32_t count, int32_t sourceX,
                   int32_t sourceY, const int32_t* columns);
+
+// The plain copy of a block between two surfaces of one format: destination rows block.top to
+// block.bottom - 1, columns block.left onwards, from the source's rows and columns at sourceX,
+// sourceY. The block lies inside both surfaces. When the block spans whole rows of two surfaces
+// laid out alike, the rows lie back to back in both and go in one move (the padding between them
+// comes along, which no one reads).
+void CopyBlock(const Surface& destination, const Surface& source, const Rect& block, int32_t sourceX,
+               int32_t sourceY);
 
 // Fills count pixels of row y from x with one pixel value (the PATCOPY case, and fills).
 void FillSpan(const Surface& surface, int32_t x, int32_t y, int32_t count, uint32_t pixel);

@@ -314,7 +314,13 @@ void RasterDevice::Transfer(const ImageTransfer& transfer, const Region& clip) {
         // pixman converts the deep pairs that have no loop of our own (the benchmark shows our
         // 24-to-16-bit packing well ahead of pixman's general path).
         bool pixman = transfer.rop == 0xCC && PixmanCanConvert(surface, *source) && !converter.HasDeepLoop();
+        bool plainCopy = transfer.rop == 0xCC && source->format == surface.format && converter.Identity();
         for (const Rect& rect : area.Intersect(reachable).Rects()) {
+            if (plainCopy) {
+                CopyBlock(surface, *source, rect, static_cast<int32_t>(rect.left + shiftX),
+                          static_cast<int32_t>(rect.top + shiftY));
+                continue;
+            }
             if (pixman) {
                 PixmanConvert(surface, *source, rect, static_cast<int32_t>(rect.left + shiftX),
                               static_cast<int32_t>(rect.top + shiftY));

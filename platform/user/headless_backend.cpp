@@ -30,8 +30,11 @@ void HeadlessBackend::Present(HWND window, const Framebuffer& framebuffer, const
     auto found = m_windows.find(window);
     if (found == m_windows.end())
         return;
-    ++found->second.presentCount;
-    IntersectRect(&found->second.lastPresented, area, framebuffer.Bounds());
+    TopLevelRecord& record = found->second;
+    ++record.presentCount;
+    if (IntersectRect(&record.lastPresented, area, framebuffer.Bounds()))
+        record.presentedPixels +=
+            uint64_t(record.lastPresented.Width()) * uint64_t(record.lastPresented.Height());
 }
 
 const HeadlessBackend::TopLevelRecord* HeadlessBackend::Record(HWND window) const {

@@ -21,6 +21,8 @@ public:
         bool enabled = true;
         uint64_t presentCount = 0;
         RECT lastPresented;
+        // The pixels of every present added up, to see how much a change copies to the screen.
+        uint64_t presentedPixels = 0;
     };
 
     const char* Name() const override { return "headless"; }

@@ -30,17 +30,14 @@ public:
         return m_origin;
     }
 
-    // Each drawing operation shows what it touched at once (the backend copies just that area).
+    // Each drawing operation shows what it touched at once, and no more: the part of the area
+    // that lies in the window's visible region as the operation found it, rectangle by
+    // rectangle, so that what covers the window is not copied to the screen again.
     void Changed(const gdi::Rect& area) override {
-        if (m_framebuffer)
-            PresentWindowArea(m_hwnd, RECT{area.left, area.top, area.right, area.bottom});
-    }
-
-    // Shows the window's visible area on the screen.
-    void Show() {
-        base::Result<WindowSurface> surface = GetWindowSurface(m_hwnd, m_clip);
-        if (surface.Ok())
-            PresentWindowArea(m_hwnd, surface->clientArea);
+        if (!m_framebuffer)
+            return;
+        for (const gdi::Rect& part : m_region.Intersect(area).Rects())
+            PresentWindowArea(m_hwnd, RECT{part.left, part.top, part.right, part.bottom});
     }
 
 private:
@@ -113,9 +110,8 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
     auto found = dcs.find(hdc.value);
     if (found == dcs.end() || found->second.hwnd != hwnd)
         return 0;
-    std::shared_ptr<WindowFramebufferSource> source = std::move(found->second.source);
+    // Everything the DC drew was shown as it was drawn, so nothing is left to present.
     dcs.erase(found);
-    source->Show();
     gdi::DeleteDC(hdc);
     return 1;
 }

@@ -4,8 +4,9 @@
 // each drawing call (siblings above it are never drawn over; its children are cut out when it
 // has WS_CLIPCHILDREN). Drawing reaches the screen without the message loop: each drawing call
 // shows the area it touched as soon as it is done (the drawing layer reports it through
-// gdi::FramebufferSource::Changed), so a transition drawn step by step shows each step while the
-// caller waits; ReleaseDC shows the window's whole visible area once more. Interface thread only.
+// gdi::FramebufferSource::Changed), clipped to the window's visible region, so a transition drawn
+// step by step shows each step while the caller waits, and a small change copies a small area to
+// the screen. ReleaseDC has nothing left to show. Interface thread only.
 
 #include "platform/user/types.h"
 #include "platform/user/window_surface.h"

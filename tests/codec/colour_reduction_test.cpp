@@ -75,6 +75,91 @@ TEST(CodecColourReduction, UnditheredPixelsTakeTheirNearestEntry) {
     }
 }
 
+// Floyd-Steinberg as plainly as it can be written: a full error image in sixteenths, each wanted
+// colour clamped and matched against every entry.
+std::vector<uint8_t> ReferenceDither(const TestImage& image, const ColourTable& table) {
+    const int width = image.width;
+    const int height = image.height;
+    std::vector<int> error(size_t(width + 2) * size_t(height + 1) * 3, 0);
+    auto at = [&](int x, int y, int c) -> int& {
+        return error[(size_t(y) * size_t(width + 2) + size_t(x + 1)) * 3 + size_t(c)];
+    };
+    std::vector<uint8_t> indexes(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* bgr = image.Row(y) + 3 * x;
+            int wanted[3];
+            for (int c = 0; c < 3; ++c)
+                wanted[c] = std::clamp(bgr[2 - c] + at(x, y, c) / 16, 0, 255);
+            int index =
+                SlowNearest(table, RgbQuad{uint8_t(wanted[2]), uint8_t(wanted[1]), uint8_t(wanted[0]), 0});
+            indexes[size_t(y) * size_t(width) + size_t(x)] = uint8_t(index);
+            const int got[3] = {table[size_t(index)].red, table[size_t(index)].green,
+                                table[size_t(index)].blue};
+            for (int c = 0; c < 3; ++c) {
+                int difference = wanted[c] - got[c];
+                at(x + 1, y, c) += difference * 7;
+                at(x - 1, y + 1, c) += difference * 3;
+                at(x, y + 1, c) += difference * 5;
+                at(x + 1, y + 1, c) += difference;
+            }
+        }
+    }
+    return indexes;
+}
+
+TEST(CodecColourReduction, DitheredPixelsMatchThePlainDiffusion) {
+    std::mt19937 random(777);
+    struct Case {
+        const char* name;
+        TestImage image;
+        ColourTable table;
+    };
+    ColourTable scattered;
+    for (auto& entry : scattered)
+        entry = RgbQuad{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+    scattered[9] = scattered[200]; // equal entries: the lower index wins
+    ColourTable clustered{};
+    for (int i = 0; i < 256; ++i)
+        clustered[size_t(i)] = RgbQuad{uint8_t(90 + i % 9), uint8_t(100 + i / 9 % 5), uint8_t(i % 4 * 60), 0};
+    ColourTable few{}; // one white entry among 255 blacks
+    few[128] = RgbQuad{255, 255, 255, 0};
+    const Case cases[] = {
+        {"photograph, scattered table", PhotoLike(97, 61, 3), scattered},
+        {"photograph, clustered table", PhotoLike(64, 40, 4), clustered},
+        {"one column, scattered table", PhotoLike(1, 30, 5), scattered},
+        {"gradient, black and white", Gradient24(50, 20), few},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Target target(row.image.width, row.image.height);
+        ASSERT_TRUE(ReduceToTable(View24(row.image), row.table, target.view, Dither::Yes).Ok());
+        std::vector<uint8_t> want = ReferenceDither(row.image, row.table);
+        for (int y = 0; y < row.image.height; ++y)
+            for (int x = 0; x < row.image.width; ++x)
+                ASSERT_EQ(
+                    target.pixels[size_t(row.image.height - 1 - y) * size_t(row.image.width) + size_t(x)],
+                    want[size_t(y) * size_t(row.image.width) + size_t(x)])
+                    << x << "," << y;
+    }
+}
+
+TEST(CodecColourReduction, NearestEntryByCellAndByBlockAgreeWithEveryEntry) {
+    std::mt19937 random(4242);
+    ColourTable table;
+    for (auto& entry : table)
+        entry = RgbQuad{uint8_t(random() % 64), uint8_t(random()), uint8_t(200 + random() % 56), 0};
+    table[31] = table[3];
+    NearestColourFinder finder(table);
+    NearestColourFinder onceFinder(table);
+    for (int i = 0; i < 20000; ++i) {
+        RgbQuad colour{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+        int want = SlowNearest(table, colour);
+        ASSERT_EQ(finder.Nearest(colour.red, colour.green, colour.blue), want) << i;
+        ASSERT_EQ(onceFinder.NearestOnce(colour.red, colour.green, colour.blue), want) << i;
+    }
+}
+
 TEST(CodecColourReduction, DitheredGreyBetweenBlackAndWhiteIsHalfOfEach) {
     ColourTable table{};
     table[1] = RgbQuad{255, 255, 255, 0};

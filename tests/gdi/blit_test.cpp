@@ -94,6 +94,41 @@ void Number(TestSurface& surface) {
             surface.SetRaw(x, y, static_cast<uint32_t>(0x010000 * (y + 1) + x + 1));
 }
 
+TEST(GdiBlit, WholeRowCopiesLandOnTheirRowsOnly) {
+    // Copies that span whole rows of surfaces of one width move their rows in one piece; the rows
+    // around them keep their canaries.
+    struct Case {
+        const char* name;
+        int y, height, sourceY;
+    };
+    const Case cases[] = {
+        {"every row", 0, 6, 0},
+        {"middle rows", 2, 3, 1},
+        {"first row", 0, 1, 5},
+        {"last rows from the first", 4, 2, 0},
+    };
+    for (Format format : {Format::Index8, Format::Rgb565, Format::Bgr24}) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(gdi_test::Name(format)) + " " + row.name);
+            TestSurface source(format, 7, 6); // 7 pixels: the rows carry padding at 8 and 24 bits
+            for (int y = 0; y < 6; ++y)       // every pixel distinct in every format
+                for (int x = 0; x < 7; ++x)
+                    source.SetRaw(x, y, static_cast<uint32_t>(y * 7 + x + 1));
+            TestSurface destination(format, 7, 6);
+            ASSERT_TRUE(gdi::BitBlt(destination.Dc(), 0, row.y, 7, row.height, source.Dc(), 0, row.sourceY,
+                                    gdi::SRCCOPY));
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 7; ++x) {
+                    bool copied = y >= row.y && y < row.y + row.height;
+                    uint32_t expected =
+                        copied ? source.Raw(x, row.sourceY + (y - row.y)) : destination.Canary();
+                    ASSERT_EQ(destination.Raw(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(GdiBlit, ClipsToTheDestinationAndKeepsPixelsInPlace) {
     TestSurface source(Format::Bgr24, 4, 4);
     Number(source);

@@ -22,7 +22,7 @@
 namespace user::testing {
 namespace {
 
-// Fills the client area through a window DC; releasing it shows the pixels.
+// Fills the client area through a window DC, which shows the pixels as they are drawn.
 void PaintThroughDc(HWND hwnd, base::ColorRef colour) {
     HDC dc = GetDC(hwnd);
     ASSERT_TRUE(dc);
@@ -54,18 +54,17 @@ TEST(SdlDisplay, WindowPixelsReachTheXDisplay) {
     ASSERT_TRUE(IsWindow(child));
 
     // The host maps the window asynchronously: draw, then look until the pixels are there.
-    base::Result<XScreenshot> shot = base::Failure{base::E_FAIL};
-    bool seen = false;
-    for (int attempt = 0; attempt < 100 && !seen; ++attempt) {
-        DispatchPendingMessages();
-        PaintThroughDc(child, base::Rgb(0, 0, 255));
-        PaintThroughDc(top, base::Rgb(255, 0, 0)); // the child is not drawn over: WS_CLIPCHILDREN
-        WaitMessage(20);
-        shot = CaptureRootWindow((*server)->Display());
-        ASSERT_TRUE(shot.Ok());
-        seen = shot->Pixel(22, 32) == 0xFF0000 && shot->Pixel(35, 45) == 0x0000FF;
-    }
-    EXPECT_TRUE(seen);
+    base::Result<XScreenshot> shot = WaitForScreen(
+        (*server)->Display(),
+        [&] {
+            DispatchPendingMessages();
+            PaintThroughDc(child, base::Rgb(0, 0, 255));
+            PaintThroughDc(top, base::Rgb(255, 0, 0)); // the child is not drawn over: WS_CLIPCHILDREN
+        },
+        [](const XScreenshot& shot) {
+            return shot.Pixel(22, 32) == 0xFF0000 && shot.Pixel(35, 45) == 0x0000FF;
+        });
+    ASSERT_TRUE(shot.Ok());
     EXPECT_EQ(shot->Pixel(22, 32), 0xFF0000u) << "the parent";
     EXPECT_EQ(shot->Pixel(35, 45), 0x0000FFu) << "the child";
     EXPECT_EQ(shot->Pixel(83, 77), 0xFF0000u) << "the window's last pixel";

@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi/blit.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/headless_backend.h"
 #include "platform/user/paint.h"
 #include "platform/user/window_dc.h"
 #include "platform/user/window_system.h"
+#include "tests/gdi/test_surface.h"
 #include "tests/user/window_test_fixture.h"
 
 namespace user::testing {
@@ -146,11 +148,45 @@ TEST_F(WindowDcTest, EachDrawingCallReachesTheScreenBeforeReleaseDc) {
     // Drawing clipped away entirely shows nothing.
     ASSERT_TRUE(gdi::FillRect(dc, gdi::Rect{-10, -10, -5, -5}, brush));
     EXPECT_EQ(backend->presentCount, before + 2);
+    // Everything drawn is already on the screen: releasing shows nothing more.
     EXPECT_EQ(ReleaseDC(child, dc), 1);
-    EXPECT_EQ(backend->lastPresented, (RECT{4, 4, 16, 16}));
+    EXPECT_EQ(backend->presentCount, before + 2);
     gdi::DeleteObject(gdi::HGDIOBJ(brush.value));
     ResetWindowSystem();
     ASSERT_TRUE(InstallBackend(std::make_unique<HeadlessBackend>()).Ok());
+}
+
+TEST_F(WindowDcTest, ASmallUpdatePresentsASmallArea) {
+    // A 640 x 480 window whose top-right corner is covered by a sibling window above it (the
+    // newer sibling is on top).
+    HWND top = CreateLogWindow(RECT{0, 0, 640, 480}, WS_VISIBLE);
+    HWND backdrop = CreateLogChild(top, RECT{0, 0, 640, 480}, WS_VISIBLE);
+    HWND cover = CreateLogChild(top, RECT{600, 0, 640, 40}, WS_VISIBLE);
+    ASSERT_TRUE(IsWindow(cover));
+    DispatchPendingMessages();
+    HeadlessBackend* backend = ActiveHeadlessBackend();
+    ASSERT_NE(backend, nullptr);
+    // A 64 x 64 picture in a memory DC, as a backdrop's composite would hand over.
+    gdi_test::TestSurface picture(gdi_test::Format::Bgr24, 64, 64);
+    struct Case {
+        const char* name;
+        int x, y;
+        uint64_t pixels; // presented by the copy and its release together
+    };
+    const Case cases[] = {
+        {"in the open", 100, 200, 64 * 64},
+        {"half under the cover", 570, 10, 64 * 64 - 34 * 30}, // 600-634 x 10-40 is covered
+        {"past the window's edge", 610, 450, 30 * 30},        // 610-640 x 450-480 is inside
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const uint64_t before = backend->Record(top)->presentedPixels;
+        HDC dc = GetDC(backdrop);
+        ASSERT_TRUE(gdi::BitBlt(dc, row.x, row.y, 64, 64, picture.Dc(), 0, 0, gdi::SRCCOPY));
+        EXPECT_EQ(ReleaseDC(backdrop, dc), 1);
+        const uint64_t presented = backend->Record(top)->presentedPixels - before;
+        EXPECT_EQ(presented, row.pixels);
+    }
 }
 
 TEST_F(WindowDcTest, PaintDcIsClippedToTheAreaBeingPainted) {

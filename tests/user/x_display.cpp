@@ -1,16 +1,19 @@
 #include "tests/user/x_display.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "platform/base/hresult.h"
 
@@ -66,31 +69,49 @@ uint8_t Channel(uint32_t value, uint32_t mask) {
 } // namespace
 
 base::Result<std::unique_ptr<XvfbServer>> XvfbServer::Start(int width, int height) {
-    for (int number = 90; number < 190; ++number) {
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
+    // Xvfb picks a free display number itself, under its own lock, and writes it to the pipe once
+    // it accepts connections; so servers started side by side never share a number, and no test
+    // talks to a server that is not up yet (or to another test's). The pipe's write end is the one
+    // descriptor the server inherits; the read end stays here.
+    int readyPipe[2];
+    if (pipe(readyPipe) != 0)
+        return base::Failure{base::E_FAIL};
+    fcntl(readyPipe[0], F_SETFD, FD_CLOEXEC);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    base::Result<pid_t> pid = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(readyPipe[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+    close(readyPipe[1]);
+    if (!pid.Ok()) {
+        close(readyPipe[0]);
+        return base::Failure{pid.Error()};
+    }
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayWaitBound;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd waiting{readyPipe[0], POLLIN, 0};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        int polled = poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (polled < 0 && errno == EINTR)
             continue;
-        std::string display = ":" + std::to_string(number);
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        base::Result<pid_t> pid = Spawn({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"});
-        if (!pid.Ok())
-            return base::Failure{pid.Error()};
-        // The server is up once its socket exists; a server that lost the race for the number
-        // exits, and the next number is tried.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(*pid, &status, WNOHANG) == *pid)
-                break;
-            if (std::filesystem::exists(socket))
-                return std::unique_ptr<XvfbServer>(new XvfbServer(*pid, display));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (polled <= 0)
+            break;
+        char bytes[16];
+        ssize_t got = read(readyPipe[0], bytes, sizeof bytes);
+        if (got <= 0)
+            break; // the server went away without a display
+        number.append(bytes, static_cast<size_t>(got));
+        ended = number.find('\n') != std::string::npos;
+    }
+    close(readyPipe[0]);
+    if (!ended || number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) {
         kill(*pid, SIGTERM);
         waitpid(*pid, nullptr, 0);
+        return base::Failure{base::E_FAIL};
     }
-    return base::Failure{base::E_FAIL};
+    number.resize(number.find('\n'));
+    return std::unique_ptr<XvfbServer>(new XvfbServer(*pid, ":" + number));
 }
 
 XvfbServer::~XvfbServer() {
@@ -159,6 +180,17 @@ base::Result<XScreenshot> CaptureRootWindow(const std::string& display) {
     file.close();
     std::filesystem::remove(path);
     return ReadXwd(bytes);
+}
+
+base::Result<XScreenshot> WaitForScreen(const std::string& display, const std::function<void()>& step,
+                                        const std::function<bool(const XScreenshot&)>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayWaitBound;
+    for (;;) {
+        step();
+        base::Result<XScreenshot> shot = CaptureRootWindow(display);
+        if (!shot.Ok() || ready(*shot) || std::chrono::steady_clock::now() >= deadline)
+            return shot;
+    }
 }
 
 } // namespace user::testing

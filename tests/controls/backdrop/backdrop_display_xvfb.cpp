@@ -24,7 +24,7 @@
 namespace backdrop_test {
 namespace {
 
-using user::testing::CaptureRootWindow;
+using user::testing::WaitForScreen;
 using user::testing::XScreenshot;
 using user::testing::XvfbServer;
 
@@ -68,21 +68,23 @@ TEST(BackdropDisplay, TwoChildrenComposedAndPresentedWithATransition) {
 
         user::POINT origin{0, 0};
         ASSERT_TRUE(user::ClientToScreen((*hosted)->Window(), &origin));
-        XScreenshot shot;
-        bool seen = false;
         // The host maps the window asynchronously: present, then look until the pixels are there.
-        for (int attempt = 0; attempt < 100 && !seen; ++attempt) {
-            ASSERT_TRUE(com::PutProperty(*backdrop, "WipeType", com::Variant::FromI2(1))); // left to right
-            ASSERT_TRUE(com::CallMethod(*backdrop, "UpdateScreen", {}));
-            user::DispatchPendingMessages();
-            user::WaitMessage(20);
-            base::Result<XScreenshot> captured = CaptureRootWindow((*server)->Display());
-            ASSERT_TRUE(captured.Ok());
-            shot = std::move(*captured);
-            seen = shot.Pixel(origin.x + 15, origin.y + 15) == kRedPixel &&
-                   shot.Pixel(origin.x + 80, origin.y + 60) == kBluePixel;
-        }
-        ASSERT_TRUE(seen);
+        base::Result<XScreenshot> captured =
+            WaitForScreen((*server)->Display(),
+                          [&] {
+                              ASSERT_TRUE(com::PutProperty(*backdrop, "WipeType",
+                                                           com::Variant::FromI2(1))); // left to right
+                              ASSERT_TRUE(com::CallMethod(*backdrop, "UpdateScreen", {}));
+                              user::DispatchPendingMessages();
+                          },
+                          [&](const XScreenshot& shot) {
+                              return shot.Pixel(origin.x + 15, origin.y + 15) == kRedPixel &&
+                                     shot.Pixel(origin.x + 80, origin.y + 60) == kBluePixel;
+                          });
+        ASSERT_TRUE(captured.Ok());
+        const XScreenshot& shot = *captured;
+        ASSERT_EQ(shot.Pixel(origin.x + 15, origin.y + 15), kRedPixel);
+        ASSERT_EQ(shot.Pixel(origin.x + 80, origin.y + 60), kBluePixel);
         EXPECT_EQ(shot.Pixel(origin.x + 2, origin.y + 2), kGreyPixel) << "the back colour";
         EXPECT_EQ(shot.Pixel(origin.x + 45, origin.y + 35), kBluePixel) << "the higher level on top";
         EXPECT_EQ(shot.Pixel(origin.x + 30, origin.y + 20), kRedPixel) << "the lower child";

@@ -1,0 +1,113 @@
+#pragma once
+// The table entry nearest to a colour (least squared distance over red, green and blue; the lower
+// index on a tie), found exactly without comparing every entry. Colour space is cut into blocks of
+// 32 x 32 x 32 levels and those into cells of 8 x 8 x 8. The first time a colour falls in a block,
+// the entries that can be nearest to some colour of the block are listed: an entry whose least
+// distance to the block exceeds another entry's greatest distance never can. The first time a
+// colour falls in a cell, the cell's list is drawn the same way from its block's. A photograph's
+// cells list about four entries each, so a search is one group of eight multiply-adds.
+
+#include "platform/codec/dib_layout.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+namespace codec {
+
+constexpr uint32_t kPackedGroup = 8;
+
+// The finder's search over a list of packed entries (index << 24 | red << 16 | green << 8 |
+// blue) whose length is a multiple of kPackedGroup, eight entries at a time. Each entry's key is
+// its squared distance above its index, so the least key is the nearest entry and, among equally
+// near ones, the lowest index; padding repeats an entry and changes no least key. Inline, so that
+// a caller built for wider vectors (target_clones) searches with them.
+inline uint8_t SearchPackedEntries(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
+                                   uint8_t blue) {
+    using Lanes = uint32_t __attribute__((vector_size(kPackedGroup * sizeof(uint32_t))));
+    using HalfLanes = uint32_t __attribute__((vector_size(kPackedGroup / 2 * sizeof(uint32_t))));
+    const Lanes r = Lanes{} + uint32_t{red};
+    const Lanes g = Lanes{} + uint32_t{green};
+    const Lanes b = Lanes{} + uint32_t{blue};
+    Lanes best = ~Lanes{};
+    for (uint32_t i = 0; i < length; i += kPackedGroup) {
+        Lanes packed;
+        std::memcpy(&packed, candidates + i, sizeof packed);
+        // Differences wrap as unsigned numbers; their squares are still exact.
+        const Lanes dr = ((packed >> 16) & 0xFF) - r;
+        const Lanes dg = ((packed >> 8) & 0xFF) - g;
+        const Lanes db = (packed & 0xFF) - b;
+        const Lanes key = ((dr * dr + dg * dg + db * db) << 8) | (packed >> 24);
+        best = key < best ? key : best;
+    }
+    HalfLanes half = __builtin_shufflevector(best, best, 0, 1, 2, 3);
+    const HalfLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
+    half = high < half ? high : half;
+    HalfLanes swapped = __builtin_shufflevector(half, half, 2, 3, 0, 1);
+    half = swapped < half ? swapped : half;
+    swapped = __builtin_shufflevector(half, half, 1, 0, 3, 2);
+    half = swapped < half ? swapped : half;
+    return uint8_t(half[0]);
+}
+
+class NearestColourFinder {
+public:
+    explicit NearestColourFinder(std::span<const RgbQuad, 256> table);
+
+    // For many colours: lists the colour's cell the first time, then searches the cell's list.
+    uint8_t Nearest(uint8_t red, uint8_t green, uint8_t blue) {
+        const uint32_t cell = (uint32_t(red >> 3) << 10) | (uint32_t(green >> 3) << 5) | (blue >> 3);
+        uint32_t list = m_cellLists[cell];
+        if (list == kUnlisted)
+            list = ListCell(cell);
+        return SearchPackedEntries(m_cellCandidates.data() + (list >> kLengthBits), list & kLengthMask, red,
+                                   green, blue);
+    }
+
+    // For colours that each fall in a cell of their own (the means of histogram cells): searches
+    // the block's list, which costs less than listing a cell for one colour.
+    uint8_t NearestOnce(uint8_t red, uint8_t green, uint8_t blue);
+
+private:
+    static constexpr int kCellCount = 32 * 32 * 32;
+    static constexpr int kBlockCount = 8 * 8 * 8;
+    // A cell's list is its start in the cell run above its length (0 to 256, padding included).
+    static constexpr int kLengthBits = 9;
+    static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
+    static constexpr uint32_t kUnlisted = UINT32_MAX;
+
+    struct BlockList {
+        uint32_t start = 0;
+        uint32_t length = 0; // entries, without the padding
+        bool listed = false;
+    };
+
+    static constexpr uint32_t Padded(uint32_t length) {
+        return (length + kPackedGroup - 1) / kPackedGroup * kPackedGroup;
+    }
+    uint32_t ListCell(uint32_t cell);
+    const BlockList& ListBlock(uint32_t block) {
+        if (!m_blockLists[block].listed)
+            FillBlockList(block);
+        return m_blockLists[block];
+    }
+    void FillBlockList(uint32_t block);
+
+    // The table's colours one channel to an array, and packed.
+    int32_t m_red[kColourTableEntries];
+    int32_t m_green[kColourTableEntries];
+    int32_t m_blue[kColourTableEntries];
+    uint32_t m_packed[kColourTableEntries];
+    std::vector<uint32_t> m_cellLists;
+    std::vector<uint32_t> m_cellCandidates;
+    std::vector<BlockList> m_blockLists;
+    // The block lists, one channel to an array and packed, each list padded to a multiple of
+    // kPackedGroup with copies of its last entry; the cell lists are padded the same way.
+    std::vector<int32_t> m_blockRed;
+    std::vector<int32_t> m_blockGreen;
+    std::vector<int32_t> m_blockBlue;
+    std::vector<uint32_t> m_blockPacked;
+};
+
+} // namespace codec
