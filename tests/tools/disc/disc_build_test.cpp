@@ -1,0 +1,152 @@
+// Building a disc folder: what it holds and that the program's own readers open it, two builds
+// alike byte for byte, and a refused build leaving the old disc as it was. The media cache is
+// filled with stand-ins, so no media is made here (media_test.cpp makes real files).
+
+#include "content_copy.h"
+
+#include "tools/disc/build/disc_build.h"
+#include "tools/disc/build/disc_folder.h"
+
+#include "imaging/frames/packed_dib.h"
+#include "imaging/library/object_library.h"
+#include "platform/base/global_memory.h"
+#include "platform/db/database.h"
+#include "platform/db/password_setting.h"
+#include "platform/db/recordset.h"
+#include "support/db/fixture_database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiscBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disc_test::CopyContent(m_scratch.File("content"));
+        disc_test::SeedMediaCache(m_scratch.File("content"), m_scratch.File("cache"));
+        options.contentFolder = m_scratch.File("content");
+        options.outFolder = m_scratch.File("disc");
+        options.mediaCacheFolder = m_scratch.File("cache");
+        options.texts = disc::Texts::LeftOut;
+    }
+
+    std::string Content(const std::string& name) const { return m_scratch.File("content/" + name); }
+    std::string Disc(const std::string& name) const { return m_scratch.File("disc/" + name); }
+    std::string Scratch(const std::string& name) const { return m_scratch.File(name); }
+
+    base::Result<void> Build(disc::DiscReport& report) { return disc::BuildDisc(options, report); }
+
+    dbfixture::ScratchFolder m_scratch;
+    disc::DiscOptions options;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+TEST_F(DiscBuild, TheFolderHoldsWhatTheProgramReads) {
+    disc::DiscReport report;
+    ASSERT_TRUE(Build(report).Ok()) << Joined(report.problems);
+    for (const char* file : {"TavDB.mdb", "TavLib.Lib", "VIDEOS/TUTOR.OGV", "VIDEOS/TIPS.OGV",
+                             "AUDIO/ATTRACT.WAV", disc::kDiscMarkerFile})
+        EXPECT_TRUE(fs::is_regular_file(Disc(file))) << file;
+    EXPECT_FALSE(fs::exists(Scratch("disc.building-" + std::to_string(getpid()))));
+
+    // The database opens with the program's password setting, read-only and exclusive, and
+    // holds the rows.
+    db::Workspace workspace;
+    base::Result<std::unique_ptr<db::Database>> database = workspace.OpenDatabase(
+        Disc("TavDB.mdb"), db::Access::Exclusive, db::ConnectStringFor(db::DatabasePassword()));
+    ASSERT_TRUE(database.Ok()) << std::hex << database.Error();
+    base::Result<std::unique_ptr<db::Recordset>> lesson =
+        (*database)->OpenRecordset("SELECT * FROM Lessons WHERE LessonID = 99");
+    ASSERT_TRUE(lesson.Ok());
+    ASSERT_FALSE((*lesson)->Eof());
+    EXPECT_EQ((*lesson)->Value("FirstLessonSegmentID")->ToI4().Value(), 9901);
+
+    // The library hands out the menu background as a 640 x 480 frame.
+    imaging::ObjectLibrary library;
+    ASSERT_TRUE(library.OpenLibrary(Disc("TavLib.Lib")).Ok());
+    ASSERT_TRUE(library.SetGroup("MCOM", imaging::Preload::No).Ok());
+    ASSERT_TRUE(library.GetObject("BACK").Ok());
+    imaging::LibraryObject back = library.TakePendingObject();
+    base::GlobalLockGuard locked(back.block.Get());
+    const auto* dib = static_cast<const imaging::PackedDib*>(locked.Data());
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->bmiHeader.biWidth, 640);
+    EXPECT_EQ(dib->bmiHeader.biHeight, 480);
+}
+
+TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
+    disc::DiscReport first;
+    ASSERT_TRUE(Build(first).Ok()) << Joined(first.problems);
+    const std::string database = disc_test::ReadFileBytes(Disc("TavDB.mdb"));
+    const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
+    options.outFolder = Scratch("again");
+    disc::DiscReport second;
+    ASSERT_TRUE(Build(second).Ok()) << Joined(second.problems);
+    EXPECT_TRUE(database == disc_test::ReadFileBytes(Scratch("again/TavDB.mdb")));
+    EXPECT_TRUE(library == disc_test::ReadFileBytes(Scratch("again/TavLib.Lib")));
+    EXPECT_NE(database.rfind("SQLite format 3", 0), 0u) << "the database is encrypted";
+}
+
+TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
+    disc::DiscReport good;
+    ASSERT_TRUE(Build(good).Ok()) << Joined(good.problems);
+    const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
+    ASSERT_TRUE(disc_test::ReplaceInFile(Content("db/lesson99.rows"), "KavroLibObjectName=\"G01\"",
+                                         "KavroLibObjectName=\"GXX\""));
+    disc::DiscReport refused;
+    EXPECT_FALSE(Build(refused).Ok());
+    EXPECT_NE(Joined(refused.problems).find("L99/GXX: missing from its group"), std::string::npos)
+        << Joined(refused.problems);
+    EXPECT_TRUE(library == disc_test::ReadFileBytes(Disc("TavLib.Lib")));
+    for (const fs::directory_entry& entry : fs::directory_iterator(Scratch("")))
+        EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos) << entry.path();
+}
+
+TEST_F(DiscBuild, ReplacesOnlyAFolderItMade) {
+    fs::create_directories(Disc(""));
+    std::ofstream(Disc("notes.txt")) << "someone's own file";
+    disc::DiscReport report;
+    EXPECT_FALSE(Build(report).Ok());
+    EXPECT_NE(Joined(report.problems).find("is not a disc folder this builder made"), std::string::npos);
+    EXPECT_EQ(disc_test::ReadFileBytes(Disc("notes.txt")), "someone's own file");
+    EXPECT_FALSE(fs::exists(Disc("TavDB.mdb")));
+}
+
+TEST_F(DiscBuild, RefusesWithoutTextsUnlessToldToLeaveThemOut) {
+    options.texts = disc::Texts::Included;
+    disc::DiscReport report;
+    base::Result<void> built = Build(report);
+    ASSERT_FALSE(built.Ok());
+    EXPECT_NE(Joined(report.problems).find("the texts cannot be made into bundles"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Disc("")));
+}
+
+TEST_F(DiscBuild, CopiesTheProgramAndLibrariesThatAreBuilt) {
+    fs::create_directories(Scratch("bin"));
+    std::ofstream(Scratch("bin/libkavrort.so")) << "runtime";
+    std::ofstream(Scratch("bin/tavelin")) << "program";
+    fs::permissions(Scratch("bin/tavelin"), fs::perms::owner_all);
+    options.binariesFolder = Scratch("bin");
+    disc::DiscReport report;
+    ASSERT_TRUE(Build(report).Ok()) << Joined(report.problems);
+    EXPECT_EQ(disc_test::ReadFileBytes(Disc("libkavrort.so")), "runtime");
+    EXPECT_TRUE((fs::status(Disc("tavelin")).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    EXPECT_FALSE(fs::exists(Disc("libKavroTxt.so")));
+    const std::string notes = Joined(report.notes);
+    EXPECT_NE(notes.find("libKavroTxt.so: not built yet"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("libKavro200.so: not built yet"), std::string::npos) << notes;
+}
+
+} // namespace
