@@ -57,7 +57,8 @@ TEST_F(DiscBuild, TheFolderHoldsWhatTheProgramReads) {
     disc::DiscReport report;
     ASSERT_TRUE(Build(report).Ok()) << Joined(report.problems);
     for (const char* file : {"TavDB.mdb", "TavLib.Lib", "VIDEOS/TUTOR.OGV", "VIDEOS/TIPS.OGV",
-                             "AUDIO/ATTRACT.WAV", disc::kDiscMarkerFile})
+                             "AUDIO/ATTRACT.WAV", "TavHelp.hlp/index.html", "TavHelp.hlp/1000.html",
+                             "Snapvane.hlp/index.html", disc::kDiscMarkerFile})
         EXPECT_TRUE(fs::is_regular_file(Disc(file))) << file;
     EXPECT_FALSE(fs::exists(Scratch("disc.building-" + std::to_string(getpid()))));
 

@@ -3,6 +3,7 @@
 #include "tools/disc/build/disc_binaries.h"
 #include "tools/disc/build/disc_folder.h"
 #include "tools/disc/check/content_check.h"
+#include "tools/disc/check/help_pages.h"
 #include "tools/disc/check/settings_rows.h"
 #include "tools/disc/content/content_folder.h"
 #include "tools/disc/content/disc_content.h"
@@ -60,6 +61,24 @@ base::Result<void> WriteMedia(const DiscContent& content, const DiscOptions& opt
     return {};
 }
 
+// Every help folder of the content goes to the disc's top, beside the program and libraries.
+bool CopyHelp(const ContentFolder& folder, const fs::path& scratch, std::string& diagnostic) {
+    std::error_code error;
+    const fs::path help = folder.FullPath(std::string(kHelpFolder));
+    if (!fs::is_directory(help, error))
+        return true;
+    for (const fs::directory_entry& entry : fs::directory_iterator(help, error)) {
+        if (!entry.is_directory())
+            continue;
+        fs::copy(entry.path(), scratch / entry.path().filename(), fs::copy_options::recursive, error);
+        if (error) {
+            diagnostic = "cannot copy the help " + entry.path().filename().string() + ": " + error.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 base::Result<void> BuildDisc(const DiscOptions& options, DiscReport& report) {
@@ -108,6 +127,8 @@ base::Result<void> BuildDisc(const DiscOptions& options, DiscReport& report) {
     base::Result<void> media = WriteMedia(**content, options, scratch, report);
     if (!media)
         return media;
+    if (!CopyHelp(folder, scratch, why))
+        return Refuse(report, why, base::STG_E_WRITEFAULT);
 
     if (!options.binariesFolder.empty()) {
         base::Result<CopiedBinaries> binaries =

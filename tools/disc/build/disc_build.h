@@ -6,7 +6,7 @@
 //
 // The folder it makes is both the program's folder and its media root:
 //
-//   TavDB.mdb  TavLib.Lib  VIDEOS/...  AUDIO/...  tavelin  lib*.so  .tavelin-disc
+//   TavDB.mdb  TavLib.Lib  VIDEOS/...  AUDIO/...  TavHelp.hlp/ ...  tavelin  lib*.so  .tavelin-disc
 
 #include "tools/disc/library/disc_library.h"
 

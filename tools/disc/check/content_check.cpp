@@ -1,6 +1,7 @@
 #include "tools/disc/check/content_check.h"
 
 #include "tools/disc/check/glossary_texts.h"
+#include "tools/disc/check/help_pages.h"
 #include "tools/disc/check/lesson_geometry.h"
 #include "tools/disc/check/lesson_objects.h"
 #include "tools/disc/check/lesson_walk.h"
@@ -24,6 +25,7 @@ Problems CheckContent(const DiscContent& content, ContentFolder& folder) {
     CheckGlossaryTexts(plays, content.library, folder, problems);
     CheckMediaTiming(content, problems);
     CheckLessonGeometry(plays, rows, content.library, problems);
+    CheckHelpPages(folder, problems);
     return problems;
 }
 
