@@ -1,11 +1,14 @@
-// Building a disc folder: what it holds and that the program's own readers open it, two builds
-// alike byte for byte, and a refused build leaving the old disc as it was. The media cache is
-// filled with stand-ins, so no media is made here (media_test.cpp makes real files).
+// Building a disc folder and its library: what it holds and that the program's own readers open it, two
+// builds alike byte for byte, and a refused build leaving the old disc as it was. The media cache is filled
+// with stand-ins, so no media is made here (media_test.cpp makes real files).
 
 #include "content_copy.h"
 
 #include "tools/disc/build/disc_build.h"
 #include "tools/disc/build/disc_folder.h"
+#include "tools/disc/content/content_folder.h"
+#include "tools/disc/content/library_plan.h"
+#include "tools/disc/library/disc_library.h"
 
 #include "imaging/frames/packed_dib.h"
 #include "imaging/library/object_library.h"
@@ -13,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/password_setting.h"
 #include "platform/db/recordset.h"
+#include "platform/gdi/palette.h"
 #include "support/db/fixture_database.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +152,64 @@ TEST_F(DiscBuild, CopiesTheProgramAndLibrariesThatAreBuilt) {
     const std::string notes = Joined(report.notes);
     EXPECT_NE(notes.find("libKavroTxt.so: not built yet"), std::string::npos) << notes;
     EXPECT_NE(notes.find("libKavro200.so: not built yet"), std::string::npos) << notes;
+}
+
+} // namespace
+
+namespace {
+
+// The library of a manifest with one object of each kind the builder makes: a picture, a
+// palette, a file stored as it is, and a text (left out here).
+TEST(DiscLibrary, MakesEveryKindOfObjectAndLeavesTextsOutWhenAsked) {
+    dbfixture::ScratchFolder scratch;
+    std::ofstream(scratch.File("library.manifest")) << "group TEST\n"
+                                                       "object PICT MM1 art.pic\n"
+                                                       "object PALS PAL warm.pal\n"
+                                                       "object NOTE TXT note.txt\n"
+                                                       "object WORD MM1 word.rtf\n";
+    std::ofstream(scratch.File("art.pic")) << "picture PICT 5x3\n  fill #102030\nend\n";
+    std::ofstream(scratch.File("warm.pal")) << "colour 0 #102030\ncolour 255 #FFFFFF\n";
+    std::ofstream(scratch.File("note.txt")) << "stored as it is";
+    std::ofstream(scratch.File("word.rtf")) << "{\\rtf1 Hello}";
+    disc::ContentFolder folder(scratch.Path());
+    std::string why;
+    base::Result<disc::LibraryPlan> plan = disc::PlanLibrary(folder, why);
+    ASSERT_TRUE(plan.Ok()) << why;
+    base::Result<std::vector<uint8_t>> bytes =
+        disc::MakeDiscLibrary(*plan, folder, disc::Texts::LeftOut, why);
+    ASSERT_TRUE(bytes.Ok()) << why;
+    std::ofstream(scratch.File("TavLib.Lib"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+
+    imaging::ObjectLibrary library;
+    ASSERT_TRUE(library.OpenLibrary(scratch.File("TavLib.Lib")).Ok());
+    ASSERT_TRUE(library.SetGroup("TEST", imaging::Preload::No).Ok());
+    EXPECT_EQ(library.ObjectTags().size(), 3u) << "the text is left out";
+    EXPECT_FALSE(library.GetObject("WORD").Ok());
+
+    ASSERT_TRUE(library.GetObject("PICT").Ok());
+    imaging::LibraryObject picture = library.TakePendingObject();
+    {
+        base::GlobalLockGuard locked(picture.block.Get());
+        const auto* dib = static_cast<const imaging::PackedDib*>(locked.Data());
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dib->bmiHeader.biWidth, 5);
+        EXPECT_EQ(dib->bmiHeader.biBitCount, 24);
+        EXPECT_EQ(locked.Bytes()[40], 0x30) << "blue of the fill";
+    }
+
+    ASSERT_TRUE(library.GetObject("PALS").Ok());
+    imaging::LibraryObject palette = library.TakePendingObject();
+    ASSERT_TRUE(palette.palette);
+    gdi::PaletteEntry first[1];
+    ASSERT_EQ(gdi::GetPaletteEntries(palette.palette.Get(), 0, first), 1u);
+    EXPECT_EQ(first[0].red, 0x10);
+    EXPECT_EQ(first[0].blue, 0x30);
+
+    ASSERT_TRUE(library.GetObject("NOTE").Ok());
+    imaging::LibraryObject note = library.TakePendingObject();
+    base::GlobalLockGuard locked(note.block.Get());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(locked.Bytes()), locked.Size()), "stored as it is");
 }
 
 } // namespace
