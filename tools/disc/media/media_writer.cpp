@@ -10,7 +10,6 @@
 #include <gst/gst.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -54,17 +53,12 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    // Adds a new element; nothing when its plugin is missing (diagnostic says which).
+    // Adds a new element; nothing when it cannot be made (PrepareMediaMaker has named any
+    // missing plugin before).
     GstElement* Add(const char* factory, std::string& diagnostic) {
         GstElement* element = gst_element_factory_make(factory, nullptr);
         if (!element) {
-            std::string package = "a GStreamer plugin package";
-            for (const ElementSource& source : kElementSources) {
-                if (std::strcmp(source.factory, factory) == 0)
-                    package = source.package;
-            }
-            diagnostic = std::string("the GStreamer element '") + factory + "' is missing (Debian package " +
-                         package + ")";
+            diagnostic = std::string("GStreamer cannot make the element '") + factory + "'";
             return nullptr;
         }
         gst_bin_add(GST_BIN(m_pipeline.get()), element);
@@ -273,8 +267,7 @@ bool WriteMusic(const MediaRecipe& recipe, const std::string& path, std::string&
 
 } // namespace
 
-base::Result<void> WriteMediaFile(const MediaRecipe& recipe, const std::string& path,
-                                  std::string& diagnostic) {
+base::Result<void> PrepareMediaMaker(std::string& diagnostic) {
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
         diagnostic = std::string("GStreamer cannot start: ") + (error ? error->message : "unknown error");
@@ -282,6 +275,26 @@ base::Result<void> WriteMediaFile(const MediaRecipe& recipe, const std::string& 
             g_error_free(error);
         return base::Failure{base::E_FAIL};
     }
+    for (const ElementSource& source : kElementSources) {
+        GstElementFactory* factory = gst_element_factory_find(source.factory);
+        GstPluginFeature* loaded = factory ? gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)) : nullptr;
+        if (factory)
+            gst_object_unref(factory);
+        if (!loaded) {
+            diagnostic = std::string("the GStreamer element '") + source.factory +
+                         "' is missing (Debian package " + source.package + ")";
+            return base::Failure{base::E_FAIL};
+        }
+        gst_object_unref(loaded);
+    }
+    return {};
+}
+
+base::Result<void> WriteMediaFile(const MediaRecipe& recipe, const std::string& path,
+                                  std::string& diagnostic) {
+    base::Result<void> prepared = PrepareMediaMaker(diagnostic);
+    if (!prepared)
+        return prepared;
     const bool written = recipe.kind == MediaKind::Video ? WriteVideo(recipe, path, diagnostic)
                                                          : WriteMusic(recipe, path, diagnostic);
     if (!written) {

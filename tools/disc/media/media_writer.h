@@ -12,6 +12,11 @@
 
 namespace disc {
 
+// Starts GStreamer and loads every plugin the media maker uses; fails naming the first element
+// that is missing and the Debian package that carries it. WriteMediaFile calls it; a caller may
+// call it earlier to learn of a missing plugin before it starts a build.
+[[nodiscard]] base::Result<void> PrepareMediaMaker(std::string& diagnostic);
+
 [[nodiscard]] base::Result<void> WriteMediaFile(const MediaRecipe& recipe, const std::string& path,
                                                 std::string& diagnostic);
 
