@@ -9,6 +9,7 @@
 #include "tools/disc/content/content_folder.h"
 #include "tools/disc/content/library_plan.h"
 #include "tools/disc/library/disc_library.h"
+#include "tools/disc/texts/text_bundle.h"
 
 #include "imaging/frames/packed_dib.h"
 #include "imaging/library/object_library.h"
@@ -129,13 +130,27 @@ TEST_F(DiscBuild, ReplacesOnlyAFolderItMade) {
     EXPECT_FALSE(fs::exists(Disc("TavDB.mdb")));
 }
 
-TEST_F(DiscBuild, RefusesWithoutTextsUnlessToldToLeaveThemOut) {
+// Texts are made by the hypertext engine when it is built in; without it a disc with texts is
+// refused, and nothing is written.
+TEST_F(DiscBuild, MakesTheTextsOrRefusesTheDisc) {
     options.texts = disc::Texts::Included;
     disc::DiscReport report;
     base::Result<void> built = Build(report);
-    ASSERT_FALSE(built.Ok());
-    EXPECT_NE(Joined(report.problems).find("the texts cannot be made into bundles"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Disc("")));
+    if (!disc::TextBundlesAvailable()) {
+        ASSERT_FALSE(built.Ok());
+        EXPECT_NE(Joined(report.problems).find("the texts cannot be made into bundles"), std::string::npos);
+        EXPECT_FALSE(fs::exists(Disc("")));
+        return;
+    }
+    ASSERT_TRUE(built.Ok()) << Joined(report.problems);
+    imaging::ObjectLibrary library;
+    ASSERT_TRUE(library.OpenLibrary(Disc("TavLib.Lib")).Ok());
+    ASSERT_TRUE(library.SetGroup("GLOS", imaging::Preload::No).Ok());
+    ASSERT_TRUE(library.GetObject("INDX").Ok());
+    imaging::LibraryObject index = library.TakePendingObject();
+    base::GlobalLockGuard locked(index.block.Get());
+    ASSERT_GE(locked.Size(), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(locked.Bytes()), 4), "TXBN");
 }
 
 TEST_F(DiscBuild, CopiesTheProgramAndLibrariesThatAreBuilt) {

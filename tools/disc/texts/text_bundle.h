@@ -5,9 +5,11 @@
 // document). MakeTextBundle is that one step; everything else in the builder treats its result
 // as bytes.
 //
-// The engine's RTF reader and bundle writer are not part of this build yet. Until they are,
-// TextBundlesAvailable() is false and MakeTextBundle refuses with E_NOTIMPL, so a disc is never
-// built with texts missing unless the caller asked for that (the builder's --leave-out-texts).
+// Two implementations stand behind it, and the build takes one: text_bundle_engine.cpp when the
+// engine's RTF reader and bundle writer are built (the hypertext_bundle target), else
+// text_bundle_pending.cpp, where TextBundlesAvailable() is false and MakeTextBundle refuses with
+// E_NOTIMPL, so a disc is never built with texts missing unless the caller asked for that (the
+// builder's --leave-out-texts).
 
 #include "tools/disc/texts/link_list.h"
 
@@ -28,8 +30,9 @@ struct TextSource {
 
 bool TextBundlesAvailable();
 
-// The bytes of a bundle file holding the document of source.rtf with source.links inserted: a
-// link text that does not occur in the document, or RTF the reader refuses, fails with a
+// The bytes of a bundle file holding the document of source.rtf with source.links inserted (every
+// occurrence of each link text), in dark ink on paper where a control takes the bundle's colours:
+// a link text that does not occur in the document, or RTF the reader refuses, fails with a
 // diagnostic that names the source.
 [[nodiscard]] base::Result<std::vector<uint8_t>> MakeTextBundle(const TextSource& source,
                                                                 std::string& diagnostic);

@@ -1,6 +1,5 @@
-// The text seam while the hypertext engine's RTF reader and bundle writer are not in the build:
-// no bundle can be made. Replace this file by one that calls the engine; nothing else in the
-// builder changes.
+// The text seam while the hypertext engine's RTF reader and bundle writer are not in the build
+// (text_bundle_engine.cpp is taken when they are): no bundle can be made.
 
 #include "tools/disc/texts/text_bundle.h"
 
