@@ -5,7 +5,6 @@
 
 #include "tools/disc/media/media_cache.h"
 #include "tools/disc/media/media_recipe.h"
-#include "tools/disc/media/media_writer.h"
 #include "tools/disc/media/video_frames.h"
 
 #include "support/db/fixture_database.h"
@@ -13,19 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-// GLib keeps a block its load-time initialiser allocated, and after GStreamer's streaming threads
-// end nothing points at it any more; that is GLib's, not ours. This binary records whole stacks
-// (the quick unwinder loses them inside GLib) so that only blocks allocated under a library's
-// initialiser are passed over, and everything the media maker allocates stays checked.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dl_init\n";
-}
-#endif
 
 namespace {
 
