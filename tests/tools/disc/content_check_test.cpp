@@ -14,20 +14,13 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 TEST(ContentCheck, TheRealContentPassesIt) {
     disc::ContentFolder folder(disc_test::RealContentFolder());
     std::string why;
     base::Result<std::unique_ptr<disc::DiscContent>> content = disc::LoadContent(folder, why);
     ASSERT_TRUE(content.Ok()) << why;
     const disc::Problems problems = disc::CheckContent(**content, folder);
-    EXPECT_TRUE(problems.Empty()) << Joined(problems.Lines());
+    EXPECT_TRUE(problems.Empty()) << disc_test::Joined(problems.Lines());
 }
 
 // One line of the real content changed, and the problem the check or the load must report.
@@ -98,7 +91,7 @@ TEST(ContentCheck, BrokenContentFailsWithItsMessage) {
         base::Result<std::unique_ptr<disc::DiscContent>> content = disc::LoadContent(folder, why);
         std::string reported = why;
         if (content)
-            reported = Joined(disc::CheckContent(**content, folder).Lines());
+            reported = disc_test::Joined(disc::CheckContent(**content, folder).Lines());
         EXPECT_NE(reported.find(breakage.expected), std::string::npos) << reported;
     }
 }

@@ -28,6 +28,13 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes.str();
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 bool ReplaceInFile(const std::string& file, const std::string& from, const std::string& to) {
     std::string text = ReadFileBytes(file);
     const size_t at = text.find(from);

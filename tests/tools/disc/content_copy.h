@@ -4,6 +4,7 @@
 // so that building a disc makes no media.
 
 #include <string>
+#include <vector>
 
 namespace disc_test {
 
@@ -19,5 +20,8 @@ void CopyContent(const std::string& folder);
 void SeedMediaCache(const std::string& contentFolder, const std::string& cacheFolder);
 
 std::string ReadFileBytes(const std::string& path);
+
+// Lines joined one a line, for messages of failed expectations.
+std::string Joined(const std::vector<std::string>& lines);
 
 } // namespace disc_test

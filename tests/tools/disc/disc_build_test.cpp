@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -29,6 +30,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The bytes of a memory object of a library file, as the library reader hands them out; empty
+// when it cannot.
+std::string ObjectBytes(const std::string& libraryFile, const char* group, const char* name) {
+    imaging::ObjectLibrary library;
+    if (!library.OpenLibrary(libraryFile).Ok() || !library.SetGroup(group, imaging::Preload::No).Ok() ||
+        !library.GetObject(name).Ok())
+        return std::string();
+    imaging::LibraryObject object = library.TakePendingObject();
+    base::GlobalLockGuard locked(object.block.Get());
+    return std::string(reinterpret_cast<const char*>(locked.Bytes()), locked.Size());
+}
 
 class DiscBuild : public ::testing::Test {
 protected:
@@ -51,16 +64,9 @@ protected:
     disc::DiscOptions options;
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 TEST_F(DiscBuild, TheFolderHoldsWhatTheProgramReads) {
     disc::DiscReport report;
-    ASSERT_TRUE(Build(report).Ok()) << Joined(report.problems);
+    ASSERT_TRUE(Build(report).Ok()) << disc_test::Joined(report.problems);
     for (const char* file : {"TavDB.mdb", "TavLib.Lib", "VIDEOS/TUTOR.OGV", "VIDEOS/TIPS.OGV",
                              "AUDIO/ATTRACT.WAV", "TavHelp.hlp/index.html", "TavHelp.hlp/1000.html",
                              "Snapvane.hlp/index.html", disc::kDiscMarkerFile})
@@ -80,26 +86,22 @@ TEST_F(DiscBuild, TheFolderHoldsWhatTheProgramReads) {
     EXPECT_EQ((*lesson)->Value("FirstLessonSegmentID")->ToI4().Value(), 9901);
 
     // The library hands out the menu background as a 640 x 480 frame.
-    imaging::ObjectLibrary library;
-    ASSERT_TRUE(library.OpenLibrary(Disc("TavLib.Lib")).Ok());
-    ASSERT_TRUE(library.SetGroup("MCOM", imaging::Preload::No).Ok());
-    ASSERT_TRUE(library.GetObject("BACK").Ok());
-    imaging::LibraryObject back = library.TakePendingObject();
-    base::GlobalLockGuard locked(back.block.Get());
-    const auto* dib = static_cast<const imaging::PackedDib*>(locked.Data());
-    ASSERT_NE(dib, nullptr);
-    EXPECT_EQ(dib->bmiHeader.biWidth, 640);
-    EXPECT_EQ(dib->bmiHeader.biHeight, 480);
+    const std::string back = ObjectBytes(Disc("TavLib.Lib"), "MCOM", "BACK");
+    ASSERT_GE(back.size(), sizeof(imaging::PackedDib));
+    imaging::PackedDib dib;
+    std::memcpy(&dib, back.data(), sizeof dib);
+    EXPECT_EQ(dib.bmiHeader.biWidth, 640);
+    EXPECT_EQ(dib.bmiHeader.biHeight, 480);
 }
 
 TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
     disc::DiscReport first;
-    ASSERT_TRUE(Build(first).Ok()) << Joined(first.problems);
+    ASSERT_TRUE(Build(first).Ok()) << disc_test::Joined(first.problems);
     const std::string database = disc_test::ReadFileBytes(Disc("TavDB.mdb"));
     const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
     options.outFolder = Scratch("again");
     disc::DiscReport second;
-    ASSERT_TRUE(Build(second).Ok()) << Joined(second.problems);
+    ASSERT_TRUE(Build(second).Ok()) << disc_test::Joined(second.problems);
     EXPECT_TRUE(database == disc_test::ReadFileBytes(Scratch("again/TavDB.mdb")));
     EXPECT_TRUE(library == disc_test::ReadFileBytes(Scratch("again/TavLib.Lib")));
     EXPECT_NE(database.rfind("SQLite format 3", 0), 0u) << "the database is encrypted";
@@ -107,14 +109,14 @@ TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
 
 TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
     disc::DiscReport good;
-    ASSERT_TRUE(Build(good).Ok()) << Joined(good.problems);
+    ASSERT_TRUE(Build(good).Ok()) << disc_test::Joined(good.problems);
     const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
     ASSERT_TRUE(disc_test::ReplaceInFile(Content("db/lesson99.rows"), "KavroLibObjectName=\"G01\"",
                                          "KavroLibObjectName=\"GXX\""));
     disc::DiscReport refused;
     EXPECT_FALSE(Build(refused).Ok());
-    EXPECT_NE(Joined(refused.problems).find("L99/GXX: missing from its group"), std::string::npos)
-        << Joined(refused.problems);
+    EXPECT_NE(disc_test::Joined(refused.problems).find("L99/GXX: missing from its group"), std::string::npos)
+        << disc_test::Joined(refused.problems);
     EXPECT_TRUE(library == disc_test::ReadFileBytes(Disc("TavLib.Lib")));
     for (const fs::directory_entry& entry : fs::directory_iterator(Scratch("")))
         EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos) << entry.path();
@@ -125,7 +127,8 @@ TEST_F(DiscBuild, ReplacesOnlyAFolderItMade) {
     std::ofstream(Disc("notes.txt")) << "someone's own file";
     disc::DiscReport report;
     EXPECT_FALSE(Build(report).Ok());
-    EXPECT_NE(Joined(report.problems).find("is not a disc folder this builder made"), std::string::npos);
+    EXPECT_NE(disc_test::Joined(report.problems).find("is not a disc folder this builder made"),
+              std::string::npos);
     EXPECT_EQ(disc_test::ReadFileBytes(Disc("notes.txt")), "someone's own file");
     EXPECT_FALSE(fs::exists(Disc("TavDB.mdb")));
 }
@@ -138,19 +141,13 @@ TEST_F(DiscBuild, MakesTheTextsOrRefusesTheDisc) {
     base::Result<void> built = Build(report);
     if (!disc::TextBundlesAvailable()) {
         ASSERT_FALSE(built.Ok());
-        EXPECT_NE(Joined(report.problems).find("the texts cannot be made into bundles"), std::string::npos);
+        EXPECT_NE(disc_test::Joined(report.problems).find("the texts cannot be made into bundles"),
+                  std::string::npos);
         EXPECT_FALSE(fs::exists(Disc("")));
         return;
     }
-    ASSERT_TRUE(built.Ok()) << Joined(report.problems);
-    imaging::ObjectLibrary library;
-    ASSERT_TRUE(library.OpenLibrary(Disc("TavLib.Lib")).Ok());
-    ASSERT_TRUE(library.SetGroup("GLOS", imaging::Preload::No).Ok());
-    ASSERT_TRUE(library.GetObject("INDX").Ok());
-    imaging::LibraryObject index = library.TakePendingObject();
-    base::GlobalLockGuard locked(index.block.Get());
-    ASSERT_GE(locked.Size(), 4u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(locked.Bytes()), 4), "TXBN");
+    ASSERT_TRUE(built.Ok()) << disc_test::Joined(report.problems);
+    EXPECT_EQ(ObjectBytes(Disc("TavLib.Lib"), "GLOS", "INDX").substr(0, 4), "TXBN");
 }
 
 TEST_F(DiscBuild, CopiesTheProgramAndLibrariesThatAreBuilt) {
@@ -160,11 +157,11 @@ TEST_F(DiscBuild, CopiesTheProgramAndLibrariesThatAreBuilt) {
     fs::permissions(Scratch("bin/tavelin"), fs::perms::owner_all);
     options.binariesFolder = Scratch("bin");
     disc::DiscReport report;
-    ASSERT_TRUE(Build(report).Ok()) << Joined(report.problems);
+    ASSERT_TRUE(Build(report).Ok()) << disc_test::Joined(report.problems);
     EXPECT_EQ(disc_test::ReadFileBytes(Disc("libkavrort.so")), "runtime");
     EXPECT_TRUE((fs::status(Disc("tavelin")).permissions() & fs::perms::owner_exec) != fs::perms::none);
     EXPECT_FALSE(fs::exists(Disc("libKavroTxt.so")));
-    const std::string notes = Joined(report.notes);
+    const std::string notes = disc_test::Joined(report.notes);
     EXPECT_NE(notes.find("libKavroTxt.so: not built yet"), std::string::npos) << notes;
     EXPECT_NE(notes.find("libKavro200.so: not built yet"), std::string::npos) << notes;
 }

@@ -69,18 +69,25 @@ bool ContentFolder::Exists(const std::string& path) const {
     return IsContentPath(path) && std::filesystem::is_regular_file(FullPath(path), error);
 }
 
-base::Result<const RecipeFile*> ContentFolder::Recipes(const std::string& path, std::string& diagnostic) {
-    if (auto found = m_recipes.find(path); found != m_recipes.end())
-        return found->second.get();
+template <class T, class Parse>
+base::Result<T> ContentFolder::ReadParsed(const std::string& path, Parse parse,
+                                          std::string& diagnostic) const {
     base::Result<std::string> text = ReadText(path, diagnostic);
     if (!text)
         return base::Failure{text.Error()};
     std::string why;
-    base::Result<RecipeFile> parsed = ParseRecipeFile(*text, why);
-    if (!parsed) {
+    base::Result<T> parsed = parse(*text, why);
+    if (!parsed)
         diagnostic = path + ": " + why;
+    return parsed;
+}
+
+base::Result<const RecipeFile*> ContentFolder::Recipes(const std::string& path, std::string& diagnostic) {
+    if (auto found = m_recipes.find(path); found != m_recipes.end())
+        return found->second.get();
+    base::Result<RecipeFile> parsed = ReadParsed<RecipeFile>(path, ParseRecipeFile, diagnostic);
+    if (!parsed)
         return base::Failure{parsed.Error()};
-    }
     auto& slot = m_recipes[path];
     slot = std::make_unique<RecipeFile>(std::move(*parsed));
     return slot.get();
@@ -89,31 +96,18 @@ base::Result<const RecipeFile*> ContentFolder::Recipes(const std::string& path, 
 base::Result<ColourTable> ContentFolder::Palette(const std::string& path, std::string& diagnostic) {
     if (auto found = m_palettes.find(path); found != m_palettes.end())
         return found->second;
-    base::Result<std::string> text = ReadText(path, diagnostic);
-    if (!text)
-        return base::Failure{text.Error()};
-    std::string why;
-    base::Result<ColourTable> parsed = ParsePalette(*text, why);
-    if (!parsed) {
-        diagnostic = path + ": " + why;
-        return base::Failure{parsed.Error()};
-    }
-    m_palettes[path] = *parsed;
-    return *parsed;
+    base::Result<ColourTable> parsed = ReadParsed<ColourTable>(path, ParsePalette, diagnostic);
+    if (parsed)
+        m_palettes[path] = *parsed;
+    return parsed;
 }
 
 base::Result<const StitchChart*> ContentFolder::Chart(const std::string& path, std::string& diagnostic) {
     if (auto found = m_charts.find(path); found != m_charts.end())
         return found->second.get();
-    base::Result<std::string> text = ReadText(path, diagnostic);
-    if (!text)
-        return base::Failure{text.Error()};
-    std::string why;
-    base::Result<StitchChart> parsed = ParseStitchChart(*text, why);
-    if (!parsed) {
-        diagnostic = path + ": " + why;
+    base::Result<StitchChart> parsed = ReadParsed<StitchChart>(path, ParseStitchChart, diagnostic);
+    if (!parsed)
         return base::Failure{parsed.Error()};
-    }
     auto& slot = m_charts[path];
     slot = std::make_unique<StitchChart>(std::move(*parsed));
     return slot.get();

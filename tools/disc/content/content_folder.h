@@ -40,6 +40,11 @@ public:
                                                          std::string& diagnostic) override;
 
 private:
+    // The file's text parsed by parse(text, why); a failure names the file.
+    template <class T, class Parse>
+    [[nodiscard]] base::Result<T> ReadParsed(const std::string& path, Parse parse,
+                                             std::string& diagnostic) const;
+
     std::string m_root;
     std::map<std::string, std::unique_ptr<RecipeFile>> m_recipes;
     std::map<std::string, ColourTable> m_palettes;

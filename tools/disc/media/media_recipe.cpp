@@ -1,6 +1,5 @@
 #include "tools/disc/media/media_recipe.h"
 
-#include "tools/dbwriter/text_lines.h"
 #include "tools/disc/recipes/recipe_words.h"
 
 #include "platform/base/code_page.h"
@@ -142,40 +141,35 @@ bool IsPlainFileName(std::string_view name) {
 base::Result<MediaRecipe> ParseMediaRecipe(std::string_view text, std::string& diagnostic) {
     MediaRecipe recipe;
     bool headerSeen = false;
-    base::Code failure = 0;
-    auto fail = [&](size_t lineNumber, const std::string& why) {
-        diagnostic = dbwriter::AtLine(lineNumber, why);
-        failure = base::E_INVALIDARG;
-        return false;
-    };
-    dbwriter::ForEachLine(text, [&](size_t lineNumber, std::string_view line) {
-        std::string why;
-        base::Result<std::vector<Word>> words = SplitRecipeLine(line, why);
-        if (!words)
-            return fail(lineNumber, why);
-        if (words->empty())
-            return true;
-        const std::string keyword = (*words)[0].quoted ? std::string() : (*words)[0].text;
-        WordReader reader(*words, 1, why);
-        bool read = false;
-        if (keyword == "video" || keyword == "music") {
-            if (headerSeen)
-                return fail(lineNumber, "one 'video' or 'music' line a recipe");
-            headerSeen = true;
-            read = ReadHeader(reader, recipe, keyword == "video" ? MediaKind::Video : MediaKind::Music);
-        } else if (!headerSeen) {
-            return fail(lineNumber, "a recipe starts with its 'video' or 'music' line");
-        } else if (keyword == "scene" && recipe.kind == MediaKind::Video) {
-            read = ReadScene(reader, recipe);
-        } else if (keyword == "melody" && recipe.kind == MediaKind::Music) {
-            read = ReadMelody(reader, recipe);
-        } else {
-            return fail(lineNumber, "unknown statement '" + (*words)[0].text + "'");
-        }
-        return read ? true : fail(lineNumber, keyword + ": " + why);
-    });
-    if (failure != 0)
-        return base::Failure{failure};
+    base::Result<void> parsed =
+        ForEachStatement(text, diagnostic, [&](size_t, const std::vector<Word>& words, std::string& why) {
+            const std::string keyword = words[0].quoted ? std::string() : words[0].text;
+            std::string readWhy;
+            WordReader reader(words, 1, readWhy);
+            bool read = false;
+            if (keyword == "video" || keyword == "music") {
+                if (headerSeen) {
+                    why = "one 'video' or 'music' line a recipe";
+                    return false;
+                }
+                headerSeen = true;
+                read = ReadHeader(reader, recipe, keyword == "video" ? MediaKind::Video : MediaKind::Music);
+            } else if (!headerSeen) {
+                why = "a recipe starts with its 'video' or 'music' line";
+                return false;
+            } else if (keyword == "scene" && recipe.kind == MediaKind::Video) {
+                read = ReadScene(reader, recipe);
+            } else if (keyword == "melody" && recipe.kind == MediaKind::Music) {
+                read = ReadMelody(reader, recipe);
+            } else {
+                why = "unknown statement '" + words[0].text + "'";
+                return false;
+            }
+            why = keyword + ": " + readWhy;
+            return read;
+        });
+    if (!parsed)
+        return base::Failure{parsed.Error()};
     if (!headerSeen || recipe.Duration() <= 0) {
         diagnostic = "a media recipe needs its 'video' or 'music' line and at least one scene or note";
         return base::Failure{base::E_INVALIDARG};

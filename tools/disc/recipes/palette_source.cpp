@@ -1,6 +1,5 @@
 #include "tools/disc/recipes/palette_source.h"
 
-#include "tools/dbwriter/text_lines.h"
 #include "tools/disc/recipes/recipe_words.h"
 
 #include "imaging/frames/global_ptr.h"
@@ -36,70 +35,53 @@ base::Result<ColourTable> StockColourTable(std::string& diagnostic) {
 base::Result<ColourTable> ParsePalette(std::string_view text, std::string& diagnostic) {
     ColourTable table{};
     bool statementSeen = false;
-    base::Code failure = 0;
-    auto fail = [&](size_t lineNumber, const std::string& why) {
-        diagnostic = dbwriter::AtLine(lineNumber, why);
-        failure = base::E_INVALIDARG;
-        return false;
-    };
-    dbwriter::ForEachLine(text, [&](size_t lineNumber, std::string_view line) {
-        std::string why;
-        base::Result<std::vector<Word>> words = SplitRecipeLine(line, why);
-        if (!words)
-            return fail(lineNumber, why);
-        if (words->empty())
-            return true;
-        const std::string& keyword = (*words)[0].text;
-        if (keyword == "base") {
-            if (words->size() != 2 || (*words)[1].text != "stock")
-                return fail(lineNumber, "'base stock'");
-            if (statementSeen)
-                return fail(lineNumber, "'base stock' comes before every colour");
-            base::Result<ColourTable> stock = StockColourTable(why);
-            if (!stock)
-                return fail(lineNumber, why);
-            table = *stock;
-        } else if (keyword == "colour") {
-            if (words->size() != 3)
-                return fail(lineNumber, "'colour <index> <colour>'");
-            base::Result<int32_t> index = ReadInteger((*words)[1], 0, 255, why);
-            if (!index)
-                return fail(lineNumber, why);
-            base::Result<gdi::ColorRef> colour = ReadColour((*words)[2], why);
-            if (!colour)
-                return fail(lineNumber, why);
-            table[static_cast<size_t>(*index)] = gdi::ToRgbQuad(*colour);
-        } else if (keyword == "ramp") {
-            if (words->size() != 5)
-                return fail(lineNumber, "'ramp <first> <last> <from> <to>'");
-            base::Result<int32_t> first = ReadInteger((*words)[1], 0, 255, why);
-            if (!first)
-                return fail(lineNumber, why);
-            base::Result<int32_t> last = ReadInteger((*words)[2], *first, 255, why);
-            if (!last)
-                return fail(lineNumber, why);
-            base::Result<gdi::ColorRef> from = ReadColour((*words)[3], why);
-            if (!from)
-                return fail(lineNumber, why);
-            base::Result<gdi::ColorRef> to = ReadColour((*words)[4], why);
-            if (!to)
-                return fail(lineNumber, why);
-            const int steps = *last - *first;
-            for (int index = *first; index <= *last; ++index) {
-                const int step = index - *first;
-                table[static_cast<size_t>(index)] =
-                    gdi::RgbQuad{Blend(base::BlueOf(*from), base::BlueOf(*to), step, steps),
-                                 Blend(base::GreenOf(*from), base::GreenOf(*to), step, steps),
-                                 Blend(base::RedOf(*from), base::RedOf(*to), step, steps), 0};
+    base::Result<void> read =
+        ForEachStatement(text, diagnostic, [&](size_t, const std::vector<Word>& words, std::string& why) {
+            const std::string& keyword = words[0].text;
+            WordReader reader(words, 1, why);
+            if (keyword == "base") {
+                if (words.size() != 2 || words[1].text != "stock") {
+                    why = "'base stock'";
+                    return false;
+                }
+                if (statementSeen) {
+                    why = "'base stock' comes before every colour";
+                    return false;
+                }
+                base::Result<ColourTable> stock = StockColourTable(why);
+                if (!stock)
+                    return false;
+                table = *stock;
+            } else if (keyword == "colour") {
+                std::optional<int32_t> index = reader.Integer("index", 0, 255);
+                std::optional<gdi::ColorRef> colour = reader.Colour("colour");
+                if (!reader.Finish())
+                    return false;
+                table[static_cast<size_t>(*index)] = gdi::ToRgbQuad(*colour);
+            } else if (keyword == "ramp") {
+                std::optional<int32_t> first = reader.Integer("first", 0, 255);
+                std::optional<int32_t> last = reader.Integer("last", first.value_or(0), 255);
+                std::optional<gdi::ColorRef> from = reader.Colour("from");
+                std::optional<gdi::ColorRef> to = reader.Colour("to");
+                if (!reader.Finish())
+                    return false;
+                const int steps = *last - *first;
+                for (int index = *first; index <= *last; ++index) {
+                    const int step = index - *first;
+                    table[static_cast<size_t>(index)] =
+                        gdi::RgbQuad{Blend(base::BlueOf(*from), base::BlueOf(*to), step, steps),
+                                     Blend(base::GreenOf(*from), base::GreenOf(*to), step, steps),
+                                     Blend(base::RedOf(*from), base::RedOf(*to), step, steps), 0};
+                }
+            } else {
+                why = "unknown statement '" + keyword + "'";
+                return false;
             }
-        } else {
-            return fail(lineNumber, "unknown statement '" + keyword + "'");
-        }
-        statementSeen = true;
-        return true;
-    });
-    if (failure != 0)
-        return base::Failure{failure};
+            statementSeen = true;
+            return true;
+        });
+    if (!read)
+        return base::Failure{read.Error()};
     return table;
 }
 

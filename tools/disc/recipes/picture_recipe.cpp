@@ -291,70 +291,64 @@ base::Result<RecipeFile> ParseRecipeFile(std::string_view text, std::string& dia
     RecipeFile file;
     std::optional<PictureRecipe> open;
     std::set<std::string> names;
-    base::Code failure = 0;
-    auto fail = [&](size_t lineNumber, const std::string& why) {
-        diagnostic = dbwriter::AtLine(lineNumber, why);
-        failure = base::E_INVALIDARG;
-        return false;
-    };
-    dbwriter::ForEachLine(text, [&](size_t lineNumber, std::string_view line) {
-        std::string why;
-        base::Result<std::vector<Word>> words = SplitRecipeLine(line, why);
-        if (!words)
-            return fail(lineNumber, why);
-        if (words->empty())
-            return true;
-        const Word& first = (*words)[0];
-        WordReader reader(*words, 1, why);
-        if (open) {
-            if (first.text == "end" && !first.quoted) {
-                if (words->size() != 1)
-                    return fail(lineNumber, "'end' stands alone");
-                file.pictures.push_back(std::move(*open));
-                open.reset();
-                return true;
-            }
-            for (const CommandRow& row : kCommands) {
-                if (!first.quoted && first.text == row.keyword) {
-                    std::optional<DrawCommand> command = row.parse(reader);
-                    if (!command)
-                        return fail(lineNumber, std::string(row.keyword) + ": " + why);
-                    open->commands.push_back(std::move(*command));
+    base::Result<void> parsed = ForEachStatement(
+        text, diagnostic, [&](size_t lineNumber, const std::vector<Word>& words, std::string& failure) {
+            auto fail = [&](const std::string& why) {
+                failure = why;
+                return false;
+            };
+            const Word& first = words[0];
+            std::string why;
+            WordReader reader(words, 1, why);
+            if (open) {
+                if (first.text == "end" && !first.quoted) {
+                    if (words.size() != 1)
+                        return fail("'end' stands alone");
+                    file.pictures.push_back(std::move(*open));
+                    open.reset();
                     return true;
                 }
+                for (const CommandRow& row : kCommands) {
+                    if (!first.quoted && first.text == row.keyword) {
+                        std::optional<DrawCommand> command = row.parse(reader);
+                        if (!command)
+                            return fail(std::string(row.keyword) + ": " + why);
+                        open->commands.push_back(std::move(*command));
+                        return true;
+                    }
+                }
+                return fail("unknown drawing command '" + first.text + "'");
             }
-            return fail(lineNumber, "unknown drawing command '" + first.text + "'");
-        }
-        if (first.text == "picture" && !first.quoted) {
-            PictureRecipe picture;
-            picture.line = lineNumber;
-            std::optional<std::string> name = reader.Keyword();
-            if (!name || name->empty() || name->size() > 4)
-                return fail(lineNumber, "picture: a picture's name has one to four characters");
-            std::optional<PictureFormat> format = ReadFormat(reader);
-            if (!format || !reader.Finish())
-                return fail(lineNumber, "picture " + *name + ": " + why);
-            picture.name = *name;
-            picture.format = *format;
-            if (!names.insert(picture.name).second)
-                return fail(lineNumber, "a second entry named " + picture.name);
-            open = std::move(picture);
-            return true;
-        }
-        if (first.text == "button" && !first.quoted) {
-            std::optional<ButtonRecipe> button = ParseButton(reader);
-            if (!button)
-                return fail(lineNumber, "button: " + why);
-            button->line = lineNumber;
-            if (!names.insert(button->stem).second)
-                return fail(lineNumber, "a second entry named " + button->stem);
-            file.buttons.push_back(std::move(*button));
-            return true;
-        }
-        return fail(lineNumber, "expected 'picture' or 'button', found '" + first.text + "'");
-    });
-    if (failure != 0)
-        return base::Failure{failure};
+            if (first.text == "picture" && !first.quoted) {
+                PictureRecipe picture;
+                picture.line = lineNumber;
+                std::optional<std::string> name = reader.Keyword();
+                if (!name || name->empty() || name->size() > 4)
+                    return fail("picture: a picture's name has one to four characters");
+                std::optional<PictureFormat> format = ReadFormat(reader);
+                if (!format || !reader.Finish())
+                    return fail("picture " + *name + ": " + why);
+                picture.name = *name;
+                picture.format = *format;
+                if (!names.insert(picture.name).second)
+                    return fail("a second entry named " + picture.name);
+                open = std::move(picture);
+                return true;
+            }
+            if (first.text == "button" && !first.quoted) {
+                std::optional<ButtonRecipe> button = ParseButton(reader);
+                if (!button)
+                    return fail("button: " + why);
+                button->line = lineNumber;
+                if (!names.insert(button->stem).second)
+                    return fail("a second entry named " + button->stem);
+                file.buttons.push_back(std::move(*button));
+                return true;
+            }
+            return fail("expected 'picture' or 'button', found '" + first.text + "'");
+        });
+    if (!parsed)
+        return base::Failure{parsed.Error()};
     if (open) {
         diagnostic = dbwriter::AtLine(open->line, "picture " + open->name + " has no 'end'");
         return base::Failure{base::E_INVALIDARG};

@@ -145,56 +145,35 @@ std::optional<std::string> WordReader::PeekKeyword() const {
     return m_words[m_at].text;
 }
 
-std::optional<int32_t> WordReader::Integer(const char* what, int32_t minimum, int32_t maximum) {
+template <class T, class Read> std::optional<T> WordReader::ReadWith(const char* what, Read read) {
     const Word* word = Take(what);
     if (!word)
         return std::nullopt;
     std::string why;
-    base::Result<int32_t> value = ReadInteger(*word, minimum, maximum, why);
+    base::Result<T> value = read(*word, why);
     if (!value) {
         Fail(std::string(what) + ": " + why);
         return std::nullopt;
     }
     return *value;
+}
+
+std::optional<int32_t> WordReader::Integer(const char* what, int32_t minimum, int32_t maximum) {
+    return ReadWith<int32_t>(
+        what, [&](const Word& word, std::string& why) { return ReadInteger(word, minimum, maximum, why); });
 }
 
 std::optional<double> WordReader::Number(const char* what, double minimum, double maximum) {
-    const Word* word = Take(what);
-    if (!word)
-        return std::nullopt;
-    std::string why;
-    base::Result<double> value = ReadNumber(*word, minimum, maximum, why);
-    if (!value) {
-        Fail(std::string(what) + ": " + why);
-        return std::nullopt;
-    }
-    return *value;
+    return ReadWith<double>(
+        what, [&](const Word& word, std::string& why) { return ReadNumber(word, minimum, maximum, why); });
 }
 
 std::optional<gdi::ColorRef> WordReader::Colour(const char* what) {
-    const Word* word = Take(what);
-    if (!word)
-        return std::nullopt;
-    std::string why;
-    base::Result<gdi::ColorRef> value = ReadColour(*word, why);
-    if (!value) {
-        Fail(std::string(what) + ": " + why);
-        return std::nullopt;
-    }
-    return *value;
+    return ReadWith<gdi::ColorRef>(what, ReadColour);
 }
 
 std::optional<gdi::Size> WordReader::PictureSize(const char* what) {
-    const Word* word = Take(what);
-    if (!word)
-        return std::nullopt;
-    std::string why;
-    base::Result<gdi::Size> value = ReadPictureSize(*word, why);
-    if (!value) {
-        Fail(std::string(what) + ": " + why);
-        return std::nullopt;
-    }
-    return *value;
+    return ReadWith<gdi::Size>(what, ReadPictureSize);
 }
 
 std::optional<std::string> WordReader::Quoted(const char* what) {

@@ -5,6 +5,9 @@
 // by a blank or the line's end) starts a comment, so "#C66DD4" is a word. The readers below take one word
 // each and say what was wrong in diagnostic.
 
+#include "tools/dbwriter/text_lines.h"
+
+#include "platform/base/hresult.h"
 #include "platform/base/result.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -33,6 +36,27 @@ struct Word {
 [[nodiscard]] base::Result<gdi::ColorRef> ReadColour(const Word& word, std::string& diagnostic);
 // "WIDTHxHEIGHT", each 1 to 4096.
 [[nodiscard]] base::Result<gdi::Size> ReadPictureSize(const Word& word, std::string& diagnostic);
+
+// Calls visit(lineNumber, words, why) for each line of a recipe text that holds words (blank
+// lines and "#" comment lines are passed over). A line that does not split, or a visit that
+// answers false, stops the reading: diagnostic is then "line N: why" and the result E_INVALIDARG.
+template <class Visit>
+[[nodiscard]] base::Result<void> ForEachStatement(std::string_view text, std::string& diagnostic,
+                                                  Visit&& visit) {
+    bool failed = false;
+    dbwriter::ForEachLine(text, [&](size_t lineNumber, std::string_view line) {
+        std::string why;
+        base::Result<std::vector<Word>> words = SplitRecipeLine(line, why);
+        if (words && (words->empty() || visit(lineNumber, *words, why)))
+            return true;
+        diagnostic = dbwriter::AtLine(lineNumber, why);
+        failed = true;
+        return false;
+    });
+    if (failed)
+        return base::Failure{base::E_INVALIDARG};
+    return {};
+}
 
 // Takes the words of one statement in order, each read as the statement expects it. A read that
 // fails leaves why it failed in the diagnostic it was made with and answers nothing; later reads
@@ -63,6 +87,8 @@ public:
 
 private:
     const Word* Take(const char* what);
+    // The next word read by read(word, why); a failure names what was read.
+    template <class T, class Read> std::optional<T> ReadWith(const char* what, Read read);
 
     const std::vector<Word>& m_words;
     size_t m_at;
