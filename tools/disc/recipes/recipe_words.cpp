@@ -49,14 +49,18 @@ base::Result<std::vector<Word>> SplitRecipeLine(std::string_view line, std::stri
     return words;
 }
 
-base::Result<int32_t> ReadInteger(const Word& word, int32_t minimum, int32_t maximum,
-                                  std::string& diagnostic) {
-    int32_t value = 0;
+namespace {
+
+// A number of type T within [minimum, maximum]; kind names it in the message.
+template <class T>
+base::Result<T> ReadInRange(const Word& word, T minimum, T maximum, const char* kind,
+                            std::string& diagnostic) {
+    T value{};
     const char* first = word.text.data();
     const char* last = first + word.text.size();
     auto [end, error] = std::from_chars(first, last, value);
-    if (word.quoted || error != std::errc() || end != last) {
-        diagnostic = "'" + word.text + "' is not a whole number";
+    if (word.quoted || error != std::errc() || end != last || !std::isfinite(static_cast<double>(value))) {
+        diagnostic = "'" + word.text + "' is not " + kind;
         return base::Failure{base::E_INVALIDARG};
     }
     if (value < minimum || value > maximum) {
@@ -67,21 +71,15 @@ base::Result<int32_t> ReadInteger(const Word& word, int32_t minimum, int32_t max
     return value;
 }
 
+} // namespace
+
+base::Result<int32_t> ReadInteger(const Word& word, int32_t minimum, int32_t maximum,
+                                  std::string& diagnostic) {
+    return ReadInRange(word, minimum, maximum, "a whole number", diagnostic);
+}
+
 base::Result<double> ReadNumber(const Word& word, double minimum, double maximum, std::string& diagnostic) {
-    double value = 0;
-    const char* first = word.text.data();
-    const char* last = first + word.text.size();
-    auto [end, error] = std::from_chars(first, last, value);
-    if (word.quoted || error != std::errc() || end != last || !std::isfinite(value)) {
-        diagnostic = "'" + word.text + "' is not a number";
-        return base::Failure{base::E_INVALIDARG};
-    }
-    if (value < minimum || value > maximum) {
-        diagnostic =
-            "'" + word.text + "' is outside " + std::to_string(minimum) + " to " + std::to_string(maximum);
-        return base::Failure{base::E_INVALIDARG};
-    }
-    return value;
+    return ReadInRange(word, minimum, maximum, "a number", diagnostic);
 }
 
 base::Result<gdi::ColorRef> ReadColour(const Word& word, std::string& diagnostic) {
