@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace disc {
 
@@ -51,6 +53,16 @@ base::Result<std::vector<Word>> SplitRecipeLine(std::string_view line, std::stri
 
 namespace {
 
+template <class T> std::string NumberText(T value) {
+    if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
+}
+
 // A number of type T within [minimum, maximum]; kind names it in the message.
 template <class T>
 base::Result<T> ReadInRange(const Word& word, T minimum, T maximum, const char* kind,
@@ -64,8 +76,7 @@ base::Result<T> ReadInRange(const Word& word, T minimum, T maximum, const char* 
         return base::Failure{base::E_INVALIDARG};
     }
     if (value < minimum || value > maximum) {
-        diagnostic =
-            "'" + word.text + "' is outside " + std::to_string(minimum) + " to " + std::to_string(maximum);
+        diagnostic = "'" + word.text + "' is outside " + NumberText(minimum) + " to " + NumberText(maximum);
         return base::Failure{base::E_INVALIDARG};
     }
     return value;
