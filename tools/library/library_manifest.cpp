@@ -19,14 +19,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     return !file.bad();
 }
 
-bool IsCompressedType(const std::string& type) {
-    return type == "MM1" || type == "MM1 ";
-}
-
 } // namespace
 
-Manifest ReadManifest(const std::string& text, const std::string& baseFolder) {
-    Manifest manifest;
+ManifestStatements ParseManifest(const std::string& text) {
+    ManifestStatements manifest;
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
@@ -56,21 +52,43 @@ Manifest ReadManifest(const std::string& text, const std::string& baseFolder) {
         } else if (keyword == "group") {
             if (arguments.size() != 1)
                 return fail("'group <name>'");
-            manifest.groups.push_back(LibraryGroupSource{arguments[0], {}});
+            manifest.groups.push_back(ManifestGroupStatement{arguments[0], {}});
         } else if (keyword == "object") {
             if (arguments.size() != 3)
                 return fail("'object <name> <type> <file>'");
             if (manifest.groups.empty())
                 return fail("an object comes after its group");
-            std::filesystem::path file = std::filesystem::path(baseFolder) / arguments[2];
-            std::vector<uint8_t> bytes;
-            if (!ReadWholeFile(file, bytes))
-                return fail("cannot read '" + file.string() + "'");
-            LibraryObjectSource object{arguments[0], arguments[1], {}};
-            object.stored = IsCompressedType(object.type) ? MakeCompressedObject(bytes) : std::move(bytes);
-            manifest.groups.back().objects.push_back(std::move(object));
+            manifest.groups.back().objects.push_back(
+                ManifestObjectStatement{arguments[0], arguments[1], arguments[2], lineNumber});
         } else {
             return fail("unknown statement '" + keyword + "'");
+        }
+    }
+    return manifest;
+}
+
+Manifest ReadManifest(const std::string& text, const std::string& baseFolder) {
+    Manifest manifest;
+    ManifestStatements statements = ParseManifest(text);
+    if (!statements.Ok()) {
+        manifest.error = statements.error;
+        return manifest;
+    }
+    manifest.options = statements.options;
+    for (const ManifestGroupStatement& group : statements.groups) {
+        manifest.groups.push_back(LibraryGroupSource{group.name, {}});
+        for (const ManifestObjectStatement& statement : group.objects) {
+            std::filesystem::path file = std::filesystem::path(baseFolder) / statement.file;
+            std::vector<uint8_t> bytes;
+            if (!ReadWholeFile(file, bytes)) {
+                manifest.groups.clear();
+                manifest.error =
+                    "line " + std::to_string(statement.line) + ": cannot read '" + file.string() + "'";
+                return manifest;
+            }
+            LibraryObjectSource object{statement.name, statement.type, {}};
+            object.stored = IsCompressedType(object.type) ? MakeCompressedObject(bytes) : std::move(bytes);
+            manifest.groups.back().objects.push_back(std::move(object));
         }
     }
     return manifest;
@@ -86,6 +104,10 @@ Manifest ReadManifestFile(const std::string& path) {
     std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::string folder = std::filesystem::path(path).parent_path().string();
     return ReadManifest(text, folder.empty() ? "." : folder);
+}
+
+bool IsCompressedType(const std::string& type) {
+    return type == "MM1" || type == "MM1 ";
 }
 
 } // namespace tools

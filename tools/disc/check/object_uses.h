@@ -1,0 +1,35 @@
+#pragma once
+// One object that a screen or the lesson fetches: the group it is fetched from, its code, what
+// the fetch expects it to be, and why it is fetched (for the message). Require checks it against
+// the library plan and names what is wrong.
+
+#include "tools/disc/check/problems.h"
+#include "tools/disc/content/library_plan.h"
+
+#include "platform/gdi/gdi_types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace disc {
+
+enum class Expected { Picture, Text };
+
+enum class SizeRule { Any, Exactly, AtMost, AtLeast };
+
+struct SizeLimit {
+    SizeRule rule = SizeRule::Any;
+    gdi::Size size;
+};
+
+// The object, when it is there and of the expected kind and size; otherwise a problem is added
+// and nothing is answered.
+const PlannedObject* Require(const LibraryPlan& plan, std::string_view group, std::string_view code,
+                             Expected expected, const std::string& why, Problems& problems,
+                             SizeLimit limit = {});
+
+// The size a picture object is drawn at.
+gdi::Size PictureSize(const PlannedObject& object);
+
+} // namespace disc
