@@ -1,0 +1,58 @@
+// Start-up on the machine's own drive layer: a block folder, a mount table and a disc image that
+// the test makes. The drive without a disc is passed over, the mounted disc becomes the media
+// root, and paths on it resolve for the library controls.
+
+#include "app/library_control.h"
+#include "app/machine_environment.h"
+#include "app/procedure.h"
+#include "app/screens/frm_startup.h"
+#include "platform/base/path_resolver.h"
+#include "tests/app/startup/startup_fixture.h"
+
+namespace startup_test {
+namespace {
+
+// A disc image: 16 empty sectors, then a primary volume descriptor with the identifier.
+std::string IsoImage(const std::string& identifier) {
+    std::string image(16 * 2048 + 2048, '\0');
+    std::string descriptor(2048, ' ');
+    descriptor[0] = 1;
+    descriptor.replace(1, 5, "CD001");
+    descriptor[6] = 1;
+    std::string padded = identifier;
+    padded.resize(32, ' ');
+    descriptor.replace(40, 32, padded);
+    image.replace(16 * 2048, 2048, descriptor);
+    return image;
+}
+
+TEST_F(StartupTest, TheMachinesDriveLayerFindsTheMountedDiscAfterAnEmptyDrive) {
+    // sr0 has no disc (no device to open) and becomes D; the mounted image becomes E.
+    shell::DriveSources sources;
+    sources.blockFolder = MakeFolder("sys/block");
+    MakeFolder("sys/block/sr0");
+    sources.deviceFolder = MakeFolder("dev");
+    sources.labelLinkFolder = MakeFolder("dev/disk/by-label");
+    const std::string image = MakeFile("images/tutorial.iso", IsoImage("tavelin"));
+    const std::string mountPoint = MakeFolder("media/cdrom");
+    sources.mountTable = MakeFile("mounts", image + " " + mountPoint + " iso9660 ro 0 0\n");
+    WriteLibrary("media/cdrom/TavLib.Lib");
+    WriteDatabase("app", kQuietSettings);
+    app::MachineEnvironment machine(scratch.File("app"), sources);
+    App().Register("frmStartup", [this, &machine](forms::Application& application) {
+        return std::make_unique<app::frmStartup>(application, *state, machine);
+    });
+
+    RunStartup();
+
+    EXPECT_EQ(state->MediaRoot, "E:\\");
+    EXPECT_EQ(base::DriveMountPoint('E'), mountPoint);
+    EXPECT_TRUE(AttractShown());
+    app::Procedure procedure(*state);
+    EXPECT_EQ(state->LibGeneral->NumGroups(procedure), 1) << "E:\\TavLib.Lib resolved on the disc";
+    EXPECT_FALSE(state->ErrorHappened);
+    base::ClearDriveMountPoint('E');
+}
+
+} // namespace
+} // namespace startup_test
