@@ -8,23 +8,10 @@
 #include "app/screens/frm_startup.h"
 #include "platform/base/path_resolver.h"
 #include "tests/app/startup/startup_fixture.h"
+#include "tests/support/shell/disc_image.h"
 
 namespace startup_test {
 namespace {
-
-// A disc image: 16 empty sectors, then a primary volume descriptor with the identifier.
-std::string IsoImage(const std::string& identifier) {
-    std::string image(16 * 2048 + 2048, '\0');
-    std::string descriptor(2048, ' ');
-    descriptor[0] = 1;
-    descriptor.replace(1, 5, "CD001");
-    descriptor[6] = 1;
-    std::string padded = identifier;
-    padded.resize(32, ' ');
-    descriptor.replace(40, 32, padded);
-    image.replace(16 * 2048, 2048, descriptor);
-    return image;
-}
 
 TEST_F(StartupTest, TheMachinesDriveLayerFindsTheMountedDiscAfterAnEmptyDrive) {
     // sr0 has no disc (no device to open) and becomes D; the mounted image becomes E.
@@ -33,7 +20,7 @@ TEST_F(StartupTest, TheMachinesDriveLayerFindsTheMountedDiscAfterAnEmptyDrive) {
     MakeFolder("sys/block/sr0");
     sources.deviceFolder = MakeFolder("dev");
     sources.labelLinkFolder = MakeFolder("dev/disk/by-label");
-    const std::string image = MakeFile("images/tutorial.iso", IsoImage("tavelin"));
+    const std::string image = MakeFile("images/tutorial.iso", shellfixture::IsoImage("tavelin"));
     const std::string mountPoint = MakeFolder("media/cdrom");
     sources.mountTable = MakeFile("mounts", image + " " + mountPoint + " iso9660 ro 0 0\n");
     WriteLibrary("media/cdrom/TavLib.Lib");

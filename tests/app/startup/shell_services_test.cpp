@@ -5,6 +5,7 @@
 #include "app/shell_web_executor.h"
 #include "platform/shell/shell_errors.h"
 #include "support/db/fixture_database.h"
+#include "tests/support/shell/recording_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,7 @@
 namespace startup_test {
 namespace {
 
-class RecordingLauncher final : public shell::Launcher {
-public:
-    base::Result<void> Launch(const std::vector<std::string>& arguments,
-                              const std::string& workingFolder) override {
-        launched.push_back(arguments);
-        folders.push_back(workingFolder);
-        if (fails)
-            return base::Failure{shell::kOpenerFailed};
-        return {};
-    }
-    std::vector<std::vector<std::string>> launched;
-    std::vector<std::string> folders;
-    bool fails = false;
-};
+using shellfixture::RecordingLauncher;
 
 class ShellServices : public ::testing::Test {
 protected:
