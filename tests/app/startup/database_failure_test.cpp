@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <ostream>
+
 namespace startup_test {
 namespace {
 
@@ -20,6 +22,11 @@ struct DatabaseCase {
     std::function<void(DatabaseFailure&)> arrange;
     const char* cause;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const DatabaseCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DatabaseFailure : public StartupTest, public ::testing::WithParamInterface<DatabaseCase> {
 public:

@@ -4,6 +4,8 @@
 #include "platform/base/path_resolver.h"
 #include "tests/app/startup/startup_fixture.h"
 
+#include <ostream>
+
 namespace startup_test {
 namespace {
 
@@ -20,6 +22,11 @@ struct MediaCase {
     // The drives whose labels were read, in order.
     std::string labelsRead;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const MediaCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class MediaRoot : public StartupTest, public ::testing::WithParamInterface<MediaCase> {};
 

@@ -7,6 +7,8 @@
 #include "platform/forms/screen.h"
 #include "tests/app/startup/startup_fixture.h"
 
+#include <ostream>
+
 namespace startup_test {
 namespace {
 
@@ -90,6 +92,11 @@ struct DepthCase {
     base::DisplayDescription display;
     bool refused;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const DepthCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 base::DisplayDescription DisplayAt(int bitsPerPixel) {
     base::DisplayDescription display = bitsPerPixel == 8 ? base::DisplayDescription::PaletteDisplay()
