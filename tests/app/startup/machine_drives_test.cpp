@@ -14,7 +14,9 @@ namespace startup_test {
 namespace {
 
 TEST_F(StartupTest, TheMachinesDriveLayerFindsTheMountedDiscAfterAnEmptyDrive) {
-    // sr0 has no disc (no device to open) and becomes D; the mounted image becomes E.
+    // sr0 has no disc (no device to open) and becomes D; the mounted image becomes E. The drive
+    // table gets E's mount point from the scan; the guard takes it out again.
+    base::ScopedDriveMountPoint restoresDriveE('E', "");
     shell::DriveSources sources;
     sources.blockFolder = MakeFolder("sys/block");
     MakeFolder("sys/block/sr0");
@@ -38,7 +40,6 @@ TEST_F(StartupTest, TheMachinesDriveLayerFindsTheMountedDiscAfterAnEmptyDrive) {
     app::Procedure procedure(*state);
     EXPECT_EQ(state->LibGeneral->NumGroups(procedure), 1) << "E:\\TavLib.Lib resolved on the disc";
     EXPECT_FALSE(state->ErrorHappened);
-    base::ClearDriveMountPoint('E');
 }
 
 } // namespace
