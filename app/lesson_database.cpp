@@ -7,25 +7,39 @@
 
 namespace app {
 
-void OpenDatabaseFile(ProgramState& state) {
+base::Result<void> OpenDatabaseFile(ProgramState& state) {
     Procedure procedure(state);
     state.LessonDB.reset();
     state.Engine = std::make_unique<db::DBEngine>();
-    std::optional<db::Workspace*> workspace = procedure.Check(state.Engine->Workspaces(0));
-    if (!workspace)
-        return;
+    base::Result<db::Workspace*> workspace = state.Engine->Workspaces(0);
+    if (!workspace) {
+        procedure.Fail();
+        return base::Failure{workspace.Error()};
+    }
     state.LessonWorkspace = *workspace;
-    std::optional<std::string> path = procedure.Check(base::ResolvePath(state.AppDir + kLessonDatabaseFile));
-    if (!path)
-        return;
+    base::Result<std::string> path = base::ResolvePath(state.AppDir + kLessonDatabaseFile);
+    if (!path) {
+        procedure.Fail();
+        return base::Failure{path.Error()};
+    }
     std::string password = db::DatabasePassword();
     std::string connect = db::ConnectStringFor(password);
     db::WipeSecret(password);
-    std::optional<std::unique_ptr<db::Database>> database =
-        procedure.Check(state.LessonWorkspace->OpenDatabase(*path, db::Access::Exclusive, connect));
+    base::Result<std::unique_ptr<db::Database>> database =
+        state.LessonWorkspace->OpenDatabase(*path, db::Access::Exclusive, connect);
     db::WipeSecret(connect);
-    if (database)
-        state.LessonDB = std::move(*database);
+    if (!database) {
+        procedure.Fail();
+        return base::Failure{database.Error()};
+    }
+    state.LessonDB = std::move(*database);
+    return {};
+}
+
+std::string LessonDatabasePath(const ProgramState& state) {
+    const std::string written = state.AppDir + kLessonDatabaseFile;
+    base::Result<std::string> resolved = base::ResolvePath(written);
+    return resolved ? *resolved : written;
 }
 
 } // namespace app

@@ -109,7 +109,7 @@ void Application::AddEndAction(std::function<void()> action) {
         m_endActions.push_back(std::move(action));
 }
 
-void Application::End() {
+void Application::End(int status) {
     if (m_ended)
         return;
     m_ended = true;
@@ -120,7 +120,7 @@ void Application::End() {
             std::fprintf(stderr, "tavelin: an end action failed\n");
         }
     }
-    m_services.exit->Exit(0);
+    m_services.exit->Exit(status);
 }
 
 void Application::CloseRequested(Form& form) {

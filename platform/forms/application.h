@@ -88,8 +88,9 @@ public:
     // Run by End before the process goes, in the order added (the media module stops its
     // graphs here).
     void AddEndAction(std::function<void()> action);
-    // Ends the program at once with status 0: the end actions run, then the process exits.
-    void End();
+    // Ends the program at once: the end actions run, then the process exits with `status` (0 for
+    // the program's own end; start-up's refusals end with 1). A second call does nothing.
+    void End(int status = 0);
     bool Ended() const { return m_ended; }
     // The program's message loop; returns once the program has ended (or the idle policy gives
     // up, in tests) and answers the exit status.

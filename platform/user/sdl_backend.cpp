@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -268,6 +269,14 @@ private:
 base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return base::Failure{base::E_FAIL};
+    // When no display answers, SDL falls back to drivers that show nothing; that is no display,
+    // unless the caller named such a driver itself.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(chosen && *chosen)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return base::Failure{base::E_FAIL};
+    }
     return std::unique_ptr<Backend>(std::make_unique<SdlBackend>());
 }
 

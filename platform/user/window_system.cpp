@@ -12,10 +12,13 @@ namespace user {
 
 namespace {
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 bool DisplayPresent() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -38,6 +41,10 @@ base::Result<void> InitializeWindowSystem(BackendChoice choice) {
         return InstallBackend(std::make_unique<HeadlessBackend>());
     if (choice == BackendChoice::Automatic && !DisplayPresent())
         return InstallBackend(std::make_unique<HeadlessBackend>());
+    // Without a display SDL is not started at all (its probes would only print their failures),
+    // unless the caller named its driver.
+    if (choice == BackendChoice::Sdl && !DisplayPresent() && !IsSet("SDL_VIDEODRIVER"))
+        return base::Failure{base::E_FAIL};
     base::Result<std::unique_ptr<Backend>> sdl = CreateSdlBackend();
     if (!sdl.Ok()) {
         if (choice == BackendChoice::Sdl)

@@ -16,8 +16,9 @@ enum class BackendChoice : uint8_t {
     Sdl,
 };
 
-// Interface thread. Fails with E_FAIL when SDL was asked for and cannot start, or when windows
-// already exist.
+// Interface thread. Fails with E_FAIL when SDL was asked for and there is no display (neither
+// DISPLAY nor WAYLAND_DISPLAY set, nor a driver named in SDL_VIDEODRIVER), when SDL cannot start
+// or starts only on a driver that shows nothing, or when windows already exist.
 [[nodiscard]] base::Result<void> InitializeWindowSystem(BackendChoice choice);
 // Puts a backend of the caller's in (tests). Fails when windows exist.
 [[nodiscard]] base::Result<void> InstallBackend(std::unique_ptr<Backend> backend);

@@ -2,6 +2,7 @@
 
 #include "app/lesson_database.h"
 #include "app/system_table.h"
+#include "platform/db/error_codes.h"
 #include "platform/db/password_setting.h"
 #include "support/db/program_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(AppOpenDatabaseFile, OpensTheFileInTheApplicationFolder) {
-    app::OpenDatabaseFile(state);
+    EXPECT_TRUE(app::OpenDatabaseFile(state).Ok());
     ASSERT_FALSE(state.ErrorHappened);
     ASSERT_TRUE(state.LessonDB);
     EXPECT_NE(state.LessonWorkspace, nullptr);
@@ -34,12 +35,12 @@ TEST_F(AppOpenDatabaseFile, OpensTheFileInTheApplicationFolder) {
 }
 
 TEST_F(AppOpenDatabaseFile, ASecondCopyCannotOpenItAndSaysNothing) {
-    app::OpenDatabaseFile(state);
+    ASSERT_TRUE(app::OpenDatabaseFile(state).Ok());
     ASSERT_TRUE(state.LessonDB);
     dbfixture::RecordingMessageBox otherMessages;
     app::ProgramState other(otherMessages);
     other.AppDir = state.AppDir;
-    app::OpenDatabaseFile(other);
+    EXPECT_EQ(app::OpenDatabaseFile(other).Error(), static_cast<base::Code>(db::ErrorCode::FileInUse));
     EXPECT_TRUE(other.ErrorHappened);
     EXPECT_FALSE(other.LessonDB);
     EXPECT_TRUE(otherMessages.shown.empty());
@@ -50,24 +51,25 @@ TEST_F(AppOpenDatabaseFile, APasswordSettingThatDoesNotFitFailsWithoutShowingIt)
     std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     setenv(db::kPasswordVariable, "not-the-password", 1);
     state.settings.LessonDebug = true;
-    app::OpenDatabaseFile(state);
+    const base::Result<void> opened = app::OpenDatabaseFile(state);
     if (saved)
         setenv(db::kPasswordVariable, saved->c_str(), 1);
     else
         unsetenv(db::kPasswordVariable);
 
+    EXPECT_EQ(opened.Error(), static_cast<base::Code>(db::ErrorCode::NotAValidPassword));
     EXPECT_TRUE(state.ErrorHappened);
     EXPECT_FALSE(state.LessonDB);
     for (const std::string& shown : messages.shown)
         EXPECT_EQ(shown.find("not-the-password"), std::string::npos);
     // The file is not held after the failed open.
-    app::OpenDatabaseFile(state);
+    EXPECT_TRUE(app::OpenDatabaseFile(state).Ok());
     EXPECT_FALSE(state.ErrorHappened);
 }
 
 TEST_F(AppOpenDatabaseFile, MissingFileSetsTheFlag) {
     state.AppDir = folder.Path() + "\\nowhere\\";
-    app::OpenDatabaseFile(state);
+    EXPECT_EQ(app::OpenDatabaseFile(state).Error(), static_cast<base::Code>(db::ErrorCode::FileNotFound));
     EXPECT_TRUE(state.ErrorHappened);
     EXPECT_FALSE(state.LessonDB);
 }

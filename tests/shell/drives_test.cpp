@@ -6,6 +6,7 @@
 #include "platform/shell/shell_errors.h"
 #include "platform/shell/volume_label.h"
 #include "support/db/fixture_database.h"
+#include "tests/support/shell/disc_image.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     file << bytes;
 }
 
-// A disc image: 16 empty sectors, then a primary volume descriptor with the identifier.
-std::string IsoImage(const std::string& identifier) {
-    std::string image(16 * 2048 + 2048, '\0');
-    std::string descriptor(2048, ' ');
-    descriptor[0] = 1;
-    descriptor.replace(1, 5, "CD001");
-    descriptor[6] = 1;
-    std::string padded = identifier;
-    padded.resize(32, ' ');
-    descriptor.replace(40, 32, padded);
-    image.replace(16 * 2048, 2048, descriptor);
-    return image;
-}
+using shellfixture::IsoImage;
 
 TEST(MountTable, FieldsAreSplitAndTheirEscapesDecoded) {
     const std::vector<shell::MountEntry> entries =

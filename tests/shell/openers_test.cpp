@@ -6,6 +6,7 @@
 #include "platform/shell/shell_errors.h"
 #include "platform/shell/web_address.h"
 #include "support/db/fixture_database.h"
+#include "tests/support/shell/recording_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,7 @@
 namespace shelltest {
 namespace {
 
-class RecordingLauncher : public shell::Launcher {
-public:
-    base::Result<void> Launch(const std::vector<std::string>& arguments,
-                              const std::string& workingFolder) override {
-        launched.push_back(arguments);
-        folders.push_back(workingFolder);
-        return {};
-    }
-    std::vector<std::vector<std::string>> launched;
-    std::vector<std::string> folders;
-};
+using shellfixture::RecordingLauncher;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);

@@ -1,0 +1,37 @@
+#include "app/form_registry.h"
+
+#include "app/screens/frm_startup.h"
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+using FormPointer = std::unique_ptr<forms::Form>;
+using MakeForm = FormPointer (*)(forms::Application& application, ProgramParts& parts);
+
+struct FormEntry {
+    const char* name;
+    MakeForm make;
+};
+
+// One entry a form: its name and how it is made from the program's parts.
+const FormEntry kProgramForms[] = {
+    {kStartupFormName,
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmStartup>(a, p.state, p.startup);
+     }},
+};
+
+} // namespace
+
+void RegisterProgramForms(forms::Application& application, ProgramParts& parts) {
+    for (const FormEntry& entry : kProgramForms) {
+        const MakeForm make = entry.make;
+        application.Register(entry.name,
+                             [make, &parts](forms::Application& app) { return make(app, parts); });
+    }
+}
+
+} // namespace app

@@ -1,0 +1,88 @@
+// The tavelin executable itself: started where there is no display, it says so in one line on
+// standard error and ends with status 1.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace startup_test {
+namespace {
+
+struct Finished {
+    bool ended = false;
+    int status = -1;
+    std::string standardError;
+};
+
+// Runs the program without the display variables; waits for it within a generous bound.
+Finished RunWithoutDisplay(const std::string& program) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            variable.rfind("SDL_VIDEODRIVER=", 0) != 0)
+            variables.push_back(variable);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+
+    Finished finished;
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return finished;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    std::string path = program;
+    char* arguments[] = {path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errorPipe[1]);
+    if (spawned != 0) {
+        ::close(errorPipe[0]);
+        return finished;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ::close(errorPipe[0]);
+            return finished;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(errorPipe[0], buffer, sizeof buffer)) > 0)
+        finished.standardError.append(buffer, static_cast<size_t>(count));
+    ::close(errorPipe[0]);
+    finished.ended = WIFEXITED(status);
+    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return finished;
+}
+
+TEST(TavelinExecutable, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne) {
+    const Finished finished = RunWithoutDisplay(TAVELIN_EXECUTABLE);
+    ASSERT_TRUE(finished.ended) << "the program did not end by itself";
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.standardError, "tavelin: there is no display to open a window on\n");
+}
+
+} // namespace
+} // namespace startup_test
