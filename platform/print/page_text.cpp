@@ -1,30 +1,11 @@
 #include <cmath>
 
+#include "platform/base/code_page.h"
 #include "platform/print/face_cache.h"
 #include "platform/print/page_glyph_run.h"
 
 namespace print {
 namespace {
-
-void AppendUtf8(std::string& text, uint32_t codePoint) {
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        codePoint = 0xFFFD;
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 // Outlines exactly as designed: hinting would move glyphs off the advances they were laid out at.
 cairo_font_options_t* UnhintedOptions() {
@@ -57,7 +38,10 @@ void DrawPageGlyphRun(cairo_t* context, const PageGlyphRun& run) {
     for (const PageGlyph& glyph : run.glyphs) {
         if (glyph.codePoint != 0) {
             size_t before = text.size();
-            AppendUtf8(text, glyph.codePoint);
+            // A code point that is no character is attached as the replacement character.
+            bool character =
+                glyph.codePoint <= 0x10FFFF && (glyph.codePoint < 0xD800 || glyph.codePoint > 0xDFFF);
+            base::AppendUtf8(text, character ? glyph.codePoint : 0xFFFD);
             glyphs.push_back(cairo_glyph_t{glyph.glyphId, penX, static_cast<double>(run.origin.y)});
             clusters.push_back(cairo_text_cluster_t{static_cast<int>(text.size() - before), 1});
         }

@@ -14,6 +14,15 @@ std::shared_ptr<PrinterDevice> PrinterOf(gdi::HDC dc) {
     return std::dynamic_pointer_cast<PrinterDevice>(gdi::DeviceOf(dc));
 }
 
+// A job call on the printer behind dc; kNotPrinter for any other context.
+template <class Call>
+auto OnPrinter(gdi::HDC dc, Call call) -> decltype(call(std::declval<PrinterDevice&>())) {
+    auto printer = PrinterOf(dc);
+    if (!printer)
+        return base::Failure{kNotPrinter};
+    return call(*printer);
+}
+
 int32_t Limit(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -56,38 +65,23 @@ base::Result<PrinterDC> OpenDefaultPrinter() {
 }
 
 base::Result<int32_t> StartDoc(gdi::HDC dc, std::string_view documentName) {
-    auto printer = PrinterOf(dc);
-    if (!printer)
-        return base::Failure{kNotPrinter};
-    return printer->StartDoc(documentName);
+    return OnPrinter(dc, [&](PrinterDevice& printer) { return printer.StartDoc(documentName); });
 }
 
 base::Result<void> StartPage(gdi::HDC dc) {
-    auto printer = PrinterOf(dc);
-    if (!printer)
-        return base::Failure{kNotPrinter};
-    return printer->StartPage();
+    return OnPrinter(dc, [](PrinterDevice& printer) { return printer.StartPage(); });
 }
 
 base::Result<void> EndPage(gdi::HDC dc) {
-    auto printer = PrinterOf(dc);
-    if (!printer)
-        return base::Failure{kNotPrinter};
-    return printer->EndPage();
+    return OnPrinter(dc, [](PrinterDevice& printer) { return printer.EndPage(); });
 }
 
 base::Result<void> EndDoc(gdi::HDC dc) {
-    auto printer = PrinterOf(dc);
-    if (!printer)
-        return base::Failure{kNotPrinter};
-    return printer->EndDoc();
+    return OnPrinter(dc, [](PrinterDevice& printer) { return printer.EndDoc(); });
 }
 
 base::Result<void> AbortDoc(gdi::HDC dc) {
-    auto printer = PrinterOf(dc);
-    if (!printer)
-        return base::Failure{kNotPrinter};
-    return printer->AbortDoc();
+    return OnPrinter(dc, [](PrinterDevice& printer) { return printer.AbortDoc(); });
 }
 
 bool TransparentStretchBlt(gdi::HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -87,14 +87,22 @@ std::optional<JobOnServer> WaitForJob(int id, ipp_jstate_t atLeast) {
     return job;
 }
 
-std::unique_ptr<PrivateCupsd> StartOrSkip(const std::vector<PrivateCupsd::Queue>& queues, std::string& skip) {
-    auto started = PrivateCupsd::Start(queues);
-    if (auto* reason = std::get_if<std::string>(&started)) {
-        skip = *reason;
-        return nullptr;
+// A scheduler of the test's own with a client that sees only it.
+class CupsScheduler : public ::testing::Test {
+protected:
+    // Nothing when the scheduler runs, else why it cannot (the test is then skipped).
+    std::optional<std::string> Start(const std::vector<PrivateCupsd::Queue>& queues) {
+        auto started = PrivateCupsd::Start(queues);
+        if (auto* reason = std::get_if<std::string>(&started))
+            return *reason;
+        m_cupsd = std::move(std::get<std::unique_ptr<PrivateCupsd>>(started));
+        m_client.emplace(m_cupsd->Socket());
+        return std::nullopt;
     }
-    return std::move(std::get<std::unique_ptr<PrivateCupsd>>(started));
-}
+
+    std::unique_ptr<PrivateCupsd> m_cupsd;
+    std::optional<CupsClient> m_client;
+};
 
 // One page with one line of 12-point text; answers the job's id.
 int PrintOnePage(gdi::HDC dc, const std::string& text) {
@@ -125,14 +133,11 @@ TEST(CupsBackend, AServerThatIsNotThereAnswersNoPrinterWithinSeconds) {
     EXPECT_LT(took, std::chrono::seconds(10));
 }
 
-TEST(CupsBackend, TheDefaultQueueReceivesTheJobAsPdf) {
-    std::string skip;
-    std::unique_ptr<PrivateCupsd> cupsd = StartOrSkip({{"alpha", false}, {"beta", true}}, skip);
-    if (!cupsd)
-        GTEST_SKIP() << skip;
-    CupsClient client(cupsd->Socket());
+TEST_F(CupsScheduler, TheDefaultQueueReceivesTheJobAsPdf) {
+    if (std::optional<std::string> reason = Start({{"alpha", false}, {"beta", true}}))
+        GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
     // The queue's A4 with quarter-inch margins.
     EXPECT_EQ(dc->PageWidth(), 4961 - 300);
     EXPECT_EQ(dc->PageHeight(), 7016 - 300);
@@ -140,39 +145,33 @@ TEST(CupsBackend, TheDefaultQueueReceivesTheJobAsPdf) {
     EXPECT_EQ(gdi::GetDeviceCaps(dc->Get(), gdi::PHYSICALOFFSETY), 150);
     int job = PrintOnePage(dc->Get(), "Cross stitch sampler");
     std::optional<JobOnServer> done = WaitForJob(job, IPP_JSTATE_COMPLETED);
-    ASSERT_TRUE(done) << cupsd->ErrorLog();
-    EXPECT_EQ(done->state, IPP_JSTATE_COMPLETED) << cupsd->ErrorLog();
+    ASSERT_TRUE(done) << m_cupsd->ErrorLog();
+    EXPECT_EQ(done->state, IPP_JSTATE_COMPLETED) << m_cupsd->ErrorLog();
     EXPECT_EQ(done->destination, "beta");
     EXPECT_EQ(done->title, "DizadAza");
-    EXPECT_EQ(print_test::PdfInfoField(cupsd->OutputOf("beta"), "Pages"), "1") << cupsd->ErrorLog();
-    std::optional<std::string> text = print_test::PdfText(cupsd->OutputOf("beta"));
+    EXPECT_EQ(print_test::PdfInfoField(m_cupsd->OutputOf("beta"), "Pages"), "1") << m_cupsd->ErrorLog();
+    std::optional<std::string> text = print_test::PdfText(m_cupsd->OutputOf("beta"));
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("Cross stitch sampler"), std::string::npos) << *text;
-    EXPECT_FALSE(print_test::ReadWholeFile(cupsd->OutputOf("alpha")));
+    EXPECT_FALSE(print_test::ReadWholeFile(m_cupsd->OutputOf("alpha")));
 }
 
-TEST(CupsBackend, WithoutADefaultTheFirstQueueIsUsed) {
-    std::string skip;
-    std::unique_ptr<PrivateCupsd> cupsd = StartOrSkip({{"alpha", false}, {"beta", false}}, skip);
-    if (!cupsd)
-        GTEST_SKIP() << skip;
-    CupsClient client(cupsd->Socket());
+TEST_F(CupsScheduler, WithoutADefaultTheFirstQueueIsUsed) {
+    if (std::optional<std::string> reason = Start({{"alpha", false}, {"beta", false}}))
+        GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
     int job = PrintOnePage(dc->Get(), "First queue");
     std::optional<JobOnServer> done = WaitForJob(job, IPP_JSTATE_COMPLETED);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->destination, "alpha");
 }
 
-TEST(CupsBackend, AbortDocCancelsTheJobOnTheServer) {
-    std::string skip;
-    std::unique_ptr<PrivateCupsd> cupsd = StartOrSkip({{"beta", true}}, skip);
-    if (!cupsd)
-        GTEST_SKIP() << skip;
-    CupsClient client(cupsd->Socket());
+TEST_F(CupsScheduler, AbortDocCancelsTheJobOnTheServer) {
+    if (std::optional<std::string> reason = Start({{"beta", true}}))
+        GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
     base::Result<int32_t> job = print::StartDoc(dc->Get(), "DizadAza");
     ASSERT_TRUE(job.Ok());
     std::optional<JobOnServer> waiting = FindJob(*job);
@@ -183,7 +182,7 @@ TEST(CupsBackend, AbortDocCancelsTheJobOnTheServer) {
     std::optional<JobOnServer> cancelled = WaitForJob(*job, IPP_JSTATE_CANCELED);
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->state, IPP_JSTATE_CANCELED);
-    EXPECT_FALSE(print_test::ReadWholeFile(cupsd->OutputOf("beta")));
+    EXPECT_FALSE(print_test::ReadWholeFile(m_cupsd->OutputOf("beta")));
 }
 
 } // namespace
