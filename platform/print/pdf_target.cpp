@@ -34,9 +34,9 @@ base::Result<int32_t> PdfTarget::StartDoc(std::string_view documentName) {
     std::string title(documentName);
     cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     m_context = cairo_create(m_surface);
-    if (cairo_status(m_context) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_status_t status = cairo_status(m_context); status != CAIRO_STATUS_SUCCESS) {
         (void)AbortDoc();
-        return base::Failure{base::E_OUTOFMEMORY};
+        return base::Failure{status == CAIRO_STATUS_WRITE_ERROR ? kOutputFailed : base::E_OUTOFMEMORY};
     }
     m_page = std::make_unique<CairoPageDevice>(m_context, m_medium, kPointsPerPrinterPixel);
     return job;
