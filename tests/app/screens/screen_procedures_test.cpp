@@ -151,12 +151,12 @@ TEST_F(ScreenProceduresTest, APictureThatNoControlTakesIsFreed) {
     app::Procedure procedure(*state);
     app::LoadLibraryPicture(procedure, general, "XXUP", form.Item("kimNoSuchButton"));
     EXPECT_TRUE(state->ErrorHappened);
-    ASSERT_EQ(recordGeneral->Handles().size(), 1u);
-    const uint32_t handle = recordGeneral->Handles()[0];
+    ASSERT_EQ(handOvers.handles.size(), 1u);
+    const uint32_t handle = handOvers.handles[0];
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(base::GlobalLock(handle), nullptr) << "the block nobody took is freed";
     // A control that takes a picture keeps what it needs of it.
-    recordGeneral->ClearTaken();
+    handOvers.Clear();
     app::LoadLibraryPicture(procedure, general, "XXUP", button);
     EXPECT_EQ(button.Get("FrameWidth")->AsI4(), 32);
 }

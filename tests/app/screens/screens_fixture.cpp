@@ -9,7 +9,8 @@
 #include "platform/db/database.h"
 #include "platform/db/password_setting.h"
 #include "platform/user/framebuffer.h"
-#include "platform/user/headless_backend.h"
+#include "platform/user/input.h"
+#include "platform/user/window.h"
 #include "platform/user/window_surface.h"
 
 #include <filesystem>
@@ -111,9 +112,12 @@ void ScreensTest::Open() {
         App().Register(name, factory);
     ASSERT_TRUE(App().Forms("frmStartup").Load());
     forms::Form& startup = Loaded("frmStartup");
-    recordGeneral = std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibrary"));
-    recordMCom = std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryMCom"));
-    recordLCom = std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryLCom"));
+    recordGeneral =
+        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibrary"), handOvers);
+    recordMCom =
+        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryMCom"), handOvers);
+    recordLCom =
+        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryLCom"), handOvers);
     general.Bind(recordGeneral->Ref());
     mcom.Bind(recordMCom->Ref());
     lcom.Bind(recordLCom->Ref());
@@ -151,6 +155,13 @@ void ScreensTest::Click(forms::Form& form, const std::string& control, int16_t i
     session->Run();
 }
 
+void ScreensTest::MovePointer(forms::Form& form, int x, int y) {
+    user::POINT point{x, y};
+    ASSERT_TRUE(user::ClientToScreen(form.hWnd(), &point));
+    user::InjectMouseMove(point);
+    session->Run();
+}
+
 Texts ScreensTest::TakeMessages() {
     Texts texts = session->MessageBoxes().Texts();
     Texts fresh(texts.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesSeen, texts.size())),
@@ -160,14 +171,8 @@ Texts ScreensTest::TakeMessages() {
 }
 
 Texts ScreensTest::TakeObjects() {
-    Texts taken;
-    for (screenfixtures::RecordingLibraryControl* recorder :
-         {recordGeneral.get(), recordMCom.get(), recordLCom.get()}) {
-        if (!recorder)
-            continue;
-        taken.insert(taken.end(), recorder->Taken().begin(), recorder->Taken().end());
-        recorder->ClearTaken();
-    }
+    Texts taken = handOvers.objects;
+    handOvers.Clear();
     return taken;
 }
 
@@ -182,10 +187,13 @@ uint32_t ScreensTest::ColourOf(const std::string& group, const std::string& name
     return user::PixelFromColorRef(screenfixtures::PictureColour(group, name));
 }
 
-uint64_t ScreensTest::PresentCount(forms::Form& form) {
-    const user::HeadlessBackend* backend = user::ActiveHeadlessBackend();
-    const user::HeadlessBackend::TopLevelRecord* record = backend ? backend->Record(form.hWnd()) : nullptr;
-    return record ? record->presentCount : 0;
+std::vector<uint32_t> ScreensTest::ScreenPixels(forms::Form& form) {
+    base::Result<user::WindowSurface> surface = user::GetWindowSurface(form.hWnd());
+    if (!surface)
+        return {};
+    const user::Framebuffer& pixels = *surface->framebuffer;
+    return std::vector<uint32_t>(pixels.Pixels(), pixels.Pixels() + static_cast<size_t>(pixels.Width()) *
+                                                                        static_cast<size_t>(pixels.Height()));
 }
 
 int16_t ScreensTest::FrameOf(forms::Form& form, int16_t button) {

@@ -57,6 +57,8 @@ protected:
     // A click on a control, then the program runs; clicks come a second apart, so none is taken
     // for a double click.
     void Click(forms::Form& form, const std::string& control, int16_t index = forms::kNotInArray);
+    // The pointer to a point of the form's client area, then the program runs.
+    void MovePointer(forms::Form& form, int x, int y);
 
     // The texts of the message boxes shown since the last call.
     Texts TakeMessages();
@@ -66,8 +68,8 @@ protected:
     // that object gives, the same way.
     uint32_t PixelAt(forms::Form& form, int x, int y);
     static uint32_t ColourOf(const std::string& group, const std::string& name);
-    // How often the window reached the screen.
-    uint64_t PresentCount(forms::Form& form);
+    // The window's pixels as they are on the screen now.
+    std::vector<uint32_t> ScreenPixels(forms::Form& form);
     int16_t FrameOf(forms::Form& form, int16_t button);
 
     // What Open() uses.
@@ -85,6 +87,7 @@ protected:
     screenfixtures::StandInScript script;
     dbfixture::ScratchFolder folder;
     app::LibraryControl general, mcom, lcom;
+    screenfixtures::HandOverLog handOvers;
     std::unique_ptr<screenfixtures::RecordingLibraryControl> recordGeneral, recordMCom, recordLCom;
 
 private:

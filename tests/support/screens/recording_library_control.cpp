@@ -17,11 +17,11 @@ std::string Text(forms::Control& control, std::string_view property) {
 
 } // namespace
 
-RecordingLibraryControl::RecordingLibraryControl(forms::Control& library)
+RecordingLibraryControl::RecordingLibraryControl(forms::Control& library, HandOverLog& log)
     : Control(library.Owner(),
               forms::ControlDeclaration{library.TypeName(), library.Name(), library.Index(), {}, {}},
               library.TypeName(), 0),
-      m_real(library.Ref()) {}
+      m_real(library.Ref()), m_log(log) {}
 
 base::Result<com::Variant> RecordingLibraryControl::OwnGet(std::string_view name,
                                                            std::span<com::Variant> arguments) {
@@ -30,12 +30,12 @@ base::Result<com::Variant> RecordingLibraryControl::OwnGet(std::string_view name
         return Gone();
     if (com::SameName(name, "ObjectHandle")) {
         const std::string object = Text(*real, "GroupName") + "/" + Text(*real, "ObjectName");
-        m_taken.push_back(object);
+        m_log.objects.push_back(object);
         if (m_hook)
             m_hook(object);
         base::Result<com::Variant> handle = real->Get(name, arguments);
         base::Result<com::Variant> number = handle ? handle->ConvertTo(com::VariantType::I4) : handle;
-        m_handles.push_back(number ? static_cast<uint32_t>(number->AsI4()) : 0);
+        m_log.handles.push_back(number ? static_cast<uint32_t>(number->AsI4()) : 0);
         return handle;
     }
     return real->Get(name, arguments);
