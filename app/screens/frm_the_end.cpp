@@ -78,6 +78,8 @@ void frmTheEnd::BuildPage() {
     // Still the backdrop's default transition, a plain copy.
     procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
     procedure.Check(Show());
+    // The background is on the screen before the iris opens over it.
+    Refresh();
     app::LibraryControl& general = *m_state.LibGeneral;
     general.SetGroupName(procedure, kClosingGroup);
     app::LoadLibraryPicture(procedure, general, "END", image);

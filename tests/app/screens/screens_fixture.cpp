@@ -56,6 +56,7 @@ void ScreensTest::SetUp() {
     music.videoWidth = 0;
     music.videoHeight = 0;
     media.AddFile(kMusicPath, music);
+    schema = dbfixture::ProjectSchemaText();
     rows = kDefaultRows;
 
     for (const char* name : kStandIns)
@@ -97,8 +98,7 @@ void ScreensTest::TearDown() {
 void ScreensTest::Open() {
     const std::string database = folder.File("TavDB.mdb");
     std::string diagnostic;
-    ASSERT_TRUE(dbfixture::WriteDatabase(database, dbfixture::ProjectSchemaText(), rows,
-                                         dbfixture::FixturePassword(), diagnostic))
+    ASSERT_TRUE(dbfixture::WriteDatabase(database, schema, rows, dbfixture::FixturePassword(), diagnostic))
         << diagnostic;
     auto opened = db::Workspace().OpenDatabase(database, db::Access::Exclusive,
                                                db::ConnectStringFor(dbfixture::FixturePassword()));
@@ -133,6 +133,15 @@ void ScreensTest::Open() {
     mcom.SetGroupName(procedure, "MCOM");
     ASSERT_FALSE(state->ErrorHappened);
     ASSERT_TRUE(TakeMessages().empty());
+}
+
+void ScreensTest::Reopen() {
+    TearDown();
+    handOvers.Clear();
+    script = screenfixtures::StandInScript();
+    m_messagesSeen = 0;
+    SetUp();
+    Open();
 }
 
 forms::Form& ScreensTest::Loaded(const std::string& name) {
