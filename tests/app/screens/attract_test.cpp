@@ -30,7 +30,7 @@ table Attract
 )";
 
 // The form, counting how often it is destroyed.
-class CountedAttract final : public screens::frmAttract {
+class CountedAttract final : public app::frmAttract {
 public:
     CountedAttract(forms::Application& application, app::ProgramState& state, app::ActMovie& movie,
                    int& destroyed)
@@ -84,7 +84,7 @@ row ShowTime=-1 GraphicID=11 WipeInType=0 WipeInSpeed=0
 row ShowTime=2 GraphicID=13 WipeInType=0 WipeInSpeed=0
 )");
     Open();
-    const base::GlobalBlock design = screens::AttractDesignPicture();
+    const base::GlobalBlock design = app::AttractDesignPicture();
     ASSERT_TRUE(design);
     struct Moment {
         size_t runs;

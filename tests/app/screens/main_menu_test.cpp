@@ -18,7 +18,7 @@ protected:
             return std::make_unique<screenfixtures::StandInForm>(application, script);
         };
     }
-    screens::frmMainMenu& Menu() { return static_cast<screens::frmMainMenu&>(Loaded("frmMainMenu")); }
+    app::frmMainMenu& Menu() { return static_cast<app::frmMainMenu&>(Loaded("frmMainMenu")); }
     Texts Unloads() const {
         Texts unloads;
         for (const std::string& entry : script.log)

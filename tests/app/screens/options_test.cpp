@@ -189,11 +189,13 @@ TEST_F(OptionsTest, AnAddressThatIsNotAWebPageIsRefusedWithAMessage) {
         EXPECT_EQ(TakeMessages(), (Texts{row.message}));
         EXPECT_FALSE(state->Busy);
     }
+    // A browser that does not start is the shell's to tell; the screen goes on.
     state->settings.SourcesURL = kSourcesURL;
     session->Shell().SetResult(base::E_FAIL);
     ClickThrough(options, 104, {[&] { ASSERT_TRUE(session->Click(Loaded("frmWebWarn"), "kbaBackdrop")); }});
-    EXPECT_EQ(TakeMessages(),
-              (Texts{std::string("The web browser could not be started for ") + kSourcesURL}));
+    EXPECT_EQ(session->Shell().Calls().size(), 1u);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_FALSE(state->Busy);
 }
 
 TEST_F(OptionsTest, ANoticeWithoutItsPictureWaitsForAClick) {
@@ -217,8 +219,8 @@ TEST_F(OptionsTest, ANoticeWithoutItsPictureWaitsForAClick) {
 
 TEST_F(OptionsTest, TheNavigationBarLeadsOnAndItsInactiveButtonsSayNotYetAvailable) {
     forms::Form& options = ShowOptions();
-    static_cast<screens::frmOptions&>(options).kimButton_Click(4);
-    static_cast<screens::frmOptions&>(options).kimButton_Click(0);
+    static_cast<app::frmOptions&>(options).kimButton_Click(4);
+    static_cast<app::frmOptions&>(options).kimButton_Click(0);
     EXPECT_EQ(TakeMessages(), (Texts{"Not yet available", "Not yet available"}));
     Click(options, "kimButton", 5);
     EXPECT_TRUE(IsVisible("frmLessMenu"));

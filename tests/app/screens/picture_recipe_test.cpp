@@ -109,7 +109,7 @@ TEST(PictureRecipe, ARecipeThatDoesNotFitTheFormatIsRefusedWithItsLine) {
 }
 
 TEST(PictureRecipe, TheAttractWindowsPictureIsBuiltIn) {
-    app::DrawnPicture drawn = app::DrawPictureRecipe(screens::AttractDesignRecipe());
+    app::DrawnPicture drawn = app::DrawPictureRecipe(app::AttractDesignRecipe());
     ASSERT_TRUE(drawn.error.empty()) << drawn.error;
     const Dib dib = Read(drawn.picture);
     EXPECT_EQ(dib.width, 640);

@@ -67,19 +67,19 @@ void ScreensTest::SetUp() {
         return std::make_unique<screenfixtures::StartupStandIn>(application);
     };
     factories["frmAttract"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmAttract>(application, *state, *movie);
+        return std::make_unique<app::frmAttract>(application, *state, *movie);
     };
     factories["frmMainMenu"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmMainMenu>(application, *state);
+        return std::make_unique<app::frmMainMenu>(application, *state);
     };
     factories["frmOptions"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmOptions>(application, *state);
+        return std::make_unique<app::frmOptions>(application, *state);
     };
     factories["frmWebWarn"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmWebWarn>(application, *state);
+        return std::make_unique<app::frmWebWarn>(application, *state);
     };
     factories["frmTheEnd"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmTheEnd>(application, *state);
+        return std::make_unique<app::frmTheEnd>(application, *state);
     };
 }
 
