@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -78,13 +79,13 @@ void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::stri
 }
 
 void HandOnLibraryObject(Procedure& procedure, LibraryControl& library, forms::Control& receiver,
-                         std::string_view method) {
+                         std::string_view method, std::span<const com::Variant> following) {
     LibraryObject object;
     if (StepFails(procedure, [&] { object = library.ObjectHandle(procedure); }))
         return;
-    com::Variant handle = com::Variant::FromI4(static_cast<int32_t>(object.Handle()));
-    const bool taken =
-        procedure.Check(receiver.Call(method, std::span<com::Variant>(&handle, 1))).has_value();
+    std::vector<com::Variant> arguments{com::Variant::FromI4(static_cast<int32_t>(object.Handle()))};
+    arguments.insert(arguments.end(), following.begin(), following.end());
+    const bool taken = procedure.Check(receiver.Call(method, arguments)).has_value();
     // A control that refuses a block frees it; a call that never reached one leaves it here, and
     // it goes with `object`.
     if (taken || !StillHeld(object))

@@ -19,6 +19,7 @@
 #include "platform/forms/form.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace app {
@@ -53,10 +54,11 @@ void LoadButtonFrames(ProgramState& state, forms::Control& Button, LibraryContro
 // takes it, it is freed here.
 void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::string_view objectName,
                         forms::Control& receiver);
-// The library's current object into `receiver` through `method` (LoadFrameHandle,
-// LoadBundleHandle ...), as one step: a failed fetch is not handed on.
+// The library's current object into `receiver` through `method` (LoadFrameHandle, or
+// LoadBundleHandle with the object's size as `following`), as one step: a failed fetch is not
+// handed on. `following` are the method's arguments after the handle.
 void HandOnLibraryObject(Procedure& procedure, LibraryControl& library, forms::Control& receiver,
-                         std::string_view method);
+                         std::string_view method, std::span<const com::Variant> following = {});
 
 // A picture button's CurrentFrame.
 [[nodiscard]] base::Result<void> PutCurrentFrame(forms::Control& button, int16_t frame);

@@ -7,6 +7,7 @@
 #include "app/screens/attract_design_picture.h"
 #include "app/screens/frm_attract.h"
 #include "platform/gdi/dib_header.h"
+#include "platform/media/media_errors.h"
 #include "platform/user/constants.h"
 #include "tests/app/screens/screens_fixture.h"
 
@@ -270,32 +271,26 @@ TEST_F(AttractTest, WithoutAttractRowsTheMusicPlaysToItsEndWithoutAPicture) {
 }
 
 TEST_F(AttractTest, MusicThatCannotBeOpenedGoesOnToTheMainMenuAtOnce) {
+    const std::string oneRow = AttractRows("row ShowTime=0 GraphicID=11 WipeInType=0 WipeInSpeed=0\n");
+    std::string otherFile = oneRow;
+    otherFile.replace(otherFile.find("ATTRACT.WAV"), 11, "MISSING.WAV");
+    const std::string noClip = oneRow.substr(oneRow.find("table AudioWAVs"));
     struct Case {
         const char* name;
-        bool attractTables;
-        const char* rows;
+        std::string rows;
+        bool attractTables = true;
+        bool decoderMissing = false;
     };
-    const std::string noClip = R"(
-table AudioWAVs
-row AudioWAVID=7 FileName="ATTRACT.WAV"
-table Attract
-row ShowTime=0 GraphicID=11 WipeInType=0 WipeInSpeed=0
-)";
-    const std::string missingFile =
-        kAttractRows + std::string("row ShowTime=0 GraphicID=11 WipeInType=0 WipeInSpeed=0\n");
-    std::string unreadable = missingFile;
-    unreadable.replace(unreadable.find("ATTRACT.WAV"), 11, "MISSING.WAV");
     const Case cases[] = {
-        {"no such file", true, unreadable.c_str()},
-        {"no AudioWAVClips row", true, noClip.c_str()},
-        {"no attract tables at all", false, ""},
+        {"no such file", otherFile},
+        {"no decoder for the file", oneRow, true, true},
+        {"no AudioWAVClips row", noClip},
+        {"no attract tables at all", "", false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        ScreensTest::TearDown();
-        handOvers.Clear();
+        Restart();
         destroyed = 0;
-        SetUp();
         if (!row.attractTables) {
             // The readers' queries fail and leave their recordset variables unset.
             for (const char* table : {"table AudioWAVClips", "table AudioWAVs", "table Attract"}) {
@@ -304,6 +299,14 @@ row ShowTime=0 GraphicID=11 WipeInType=0 WipeInSpeed=0
                 schema.replace(at, std::string_view(table).size(), std::string(table) + "Gone");
             }
         }
+        if (row.decoderMissing) {
+            mediatest::FakeMediaFile music;
+            music.videoWidth = 0;
+            music.videoHeight = 0;
+            music.renderFailure = media::kMissingPlugin;
+            music.missing = {{"Vorbis audio decoder", "gstreamer1.0-plugins-base"}};
+            media.AddFile(kMusicPath, music);
+        }
         rows = row.rows;
         Open();
         ASSERT_TRUE(App().Forms("frmAttract").Show());
@@ -311,7 +314,13 @@ row ShowTime=0 GraphicID=11 WipeInType=0 WipeInSpeed=0
         EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(TakeObjects().front(), "MM/BACK") << "no attract picture was taken";
         EXPECT_EQ(media.GraphsAlive(), 0);
-        EXPECT_FALSE(TakeMessages().empty()) << "the failure was shown under LessonDebug";
+        const Texts messages = TakeMessages();
+        ASSERT_FALSE(messages.empty()) << "the failure was shown under LessonDebug";
+        if (row.decoderMissing) {
+            EXPECT_EQ(messages.front(),
+                      app::MissingPluginMessage({{"Vorbis audio decoder", "gstreamer1.0-plugins-base"}},
+                                                kMusicPath));
+        }
     }
 }
 

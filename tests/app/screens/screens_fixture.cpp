@@ -135,13 +135,13 @@ void ScreensTest::Open() {
     ASSERT_TRUE(TakeMessages().empty());
 }
 
-void ScreensTest::Reopen() {
+void ScreensTest::Restart() {
     TearDown();
     handOvers.Clear();
     script = screenfixtures::StandInScript();
+    media = mediatest::FakeMedia();
     m_messagesSeen = 0;
     SetUp();
-    Open();
 }
 
 forms::Form& ScreensTest::Loaded(const std::string& name) {

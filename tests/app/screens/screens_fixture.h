@@ -46,8 +46,8 @@ protected:
 
     // Writes the database and the library, registers the forms and binds the library controls.
     void Open();
-    // A fresh program (for a table of cases each of which ends the program), then Open().
-    void Reopen();
+    // A fresh program, not yet opened, for a table of cases each of which ends its program.
+    void Restart();
 
     forms::Application& App() { return session->App(); }
     // The loaded form of that name (a failure when it is not loaded).

@@ -65,7 +65,8 @@ TEST_F(TheEndTest, QuitBringsTheClosingPictureInOverTheBackgroundAndEndsFiveSeco
 TEST_F(TheEndTest, AClickOnThePictureOrTheBackgroundEndsTheProgramAtOnce) {
     for (const char* control : {"kimImage", "kbaBackdrop"}) {
         SCOPED_TRACE(control);
-        Reopen();
+        Restart();
+        Open();
         forms::Form& end = Show("frmTheEnd");
         Click(end, control);
         EXPECT_EQ(session->Exit().Status(), 0);
