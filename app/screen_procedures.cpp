@@ -72,6 +72,28 @@ void LoadButtonFrames(ProgramState& state, forms::Control& Button, LibraryContro
     Button.SetTag(std::string(load.Tag));
 }
 
+ButtonPictures PicturesOfCode(std::string_view code) {
+    const std::string stem(code);
+    if (code.size() == 3)
+        return ButtonPictures{stem + "U", stem + "O", stem + "D"};
+    return ButtonPictures{stem + "UP", stem + "OV", stem + "DO"};
+}
+
+void LoadButtonCode(ProgramState& state, forms::Control& Button, LibraryControl& Library,
+                    std::string_view code, const ButtonLoad& load) {
+    const ButtonPictures pictures = PicturesOfCode(code);
+    LoadButtonFrames(state, Button, Library, pictures.up, pictures.over, pictures.down, load);
+}
+
+void LoadCodedButtons(ProgramState& state, forms::Form& form, LibraryControl& Library,
+                      std::span<const CodedButton> buttons) {
+    for (const CodedButton& button : buttons) {
+        LoadButtonCode(state, form.Item("kimButton", button.index), Library, button.code);
+        if (state.ErrorHappened)
+            return;
+    }
+}
+
 void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::string_view objectName,
                         forms::Control& receiver) {
     library.SetObjectName(procedure, objectName);

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -48,6 +49,29 @@ bool LibrariesBound(Procedure& procedure);
 void LoadButtonFrames(ProgramState& state, forms::Control& Button, LibraryControl& Library,
                       std::string_view UpName, std::string_view OverName, std::string_view DownName,
                       const ButtonLoad& load = {});
+
+// The art names a button's pictures by its code: a two-letter code gives code + "UP", "OV" and
+// "DO", a three-letter code code + "U", "O" and "D".
+struct ButtonPictures {
+    std::string up;
+    std::string over;
+    std::string down;
+};
+ButtonPictures PicturesOfCode(std::string_view code);
+
+// LoadButtonFrames with the pictures of `code`.
+void LoadButtonCode(ProgramState& state, forms::Control& Button, LibraryControl& Library,
+                    std::string_view code, const ButtonLoad& load = {});
+
+// One element of a screen's kimButton array and the code of its pictures.
+struct CodedButton {
+    int16_t index;
+    std::string_view code;
+};
+// Loads each button with LoadButtonCode in the order given; stops at the first that fails, with
+// ErrorHappened set.
+void LoadCodedButtons(ProgramState& state, forms::Form& form, LibraryControl& Library,
+                      std::span<const CodedButton> buttons);
 
 // Steps of a procedure: the library's object `objectName` into `receiver` through its
 // LoadFrameHandle. The object goes to the receiver; when the call does not reach a control that

@@ -33,11 +33,7 @@ std::optional<int16_t> PartnerOf(int16_t index) {
 }
 
 // The large buttons in the order the page loads them, with the code of their pictures.
-struct LargeButton {
-    int16_t index;
-    std::string_view code;
-};
-constexpr LargeButton kLargeButtons[] = {{102, "PA"}, {103, "SU"}, {104, "OP"}, {105, "LE"}};
+constexpr CodedButton kLargeButtons[] = {{102, "PA"}, {103, "SU"}, {104, "OP"}, {105, "LE"}};
 
 // The content screens, unloaded in this order whenever the main menu becomes active. The web
 // notice, the end screen and the start-up form are not among them.
@@ -110,13 +106,9 @@ void frmMainMenu::BuildPage() {
     LoadLibraryPicture(procedure, general, "OVER", Item("kimLessonBasketOverlay"));
     if (m_state.ErrorHappened)
         return;
-    for (const LargeButton& button : kLargeButtons) {
-        const std::string code(button.code);
-        LoadButtonFrames(m_state, Item(kButtonArray, button.index), general, code + "UP", code + "OV",
-                         code + "DO");
-        if (m_state.ErrorHappened)
-            return;
-    }
+    LoadCodedButtons(m_state, *this, general, kLargeButtons);
+    if (m_state.ErrorHappened)
+        return;
     LoadNavigationBar(m_state, *this, {1});
     if (m_state.ErrorHappened)
         return;

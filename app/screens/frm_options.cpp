@@ -33,11 +33,7 @@ enum Button : int16_t {
     kHelpFinder = 105,
 };
 
-struct LargeButton {
-    int16_t index;
-    std::string_view code;
-};
-constexpr LargeButton kLargeButtons[] = {
+constexpr CodedButton kLargeButtons[] = {
     {kGlossary, "GL"}, {kIndex, "IN"}, {kQuestions, "FA"}, {kSources, "SO"}, {kHelpFinder, "HE"},
 };
 
@@ -113,13 +109,9 @@ void frmOptions::BuildPage() {
     procedure.Check(PutCurrentFrame(head, kFrameUp));
     if (m_state.ErrorHappened)
         return;
-    for (const LargeButton& button : kLargeButtons) {
-        const std::string code(button.code);
-        LoadButtonFrames(m_state, Item(kButtonArray, button.index), general, code + "UP", code + "OV",
-                         code + "DO");
-        if (m_state.ErrorHappened)
-            return;
-    }
+    LoadCodedButtons(m_state, *this, general, kLargeButtons);
+    if (m_state.ErrorHappened)
+        return;
     LoadNavigationBar(m_state, *this, {0, 4});
     if (m_state.ErrorHappened)
         return;

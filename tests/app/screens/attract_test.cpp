@@ -17,9 +17,11 @@
 namespace screenstest {
 namespace {
 
-constexpr const char* kAttractRows = R"(
-table AudioWAVClips
-row AudioWAVID=7 InTime=0 OutTime=3
+// The music clip from InTime to OutTime, its file and the pictures' Graphics rows, then the
+// Attract table for the test's rows.
+std::string ClipRows(const char* inTime, const char* outTime) {
+    return std::string("\ntable AudioWAVClips\nrow AudioWAVID=7 InTime=") + inTime + " OutTime=" + outTime +
+           R"(
 table AudioWAVs
 row AudioWAVID=7 FileName="ATTRACT.WAV"
 table Graphics
@@ -29,6 +31,7 @@ row GraphicID=13 KavroLibGroupName="MM" KavroLibObjectName="AT03"
 row GraphicID=14 KavroLibGroupName="MM" KavroLibObjectName="AT04"
 table Attract
 )";
+}
 
 // The form, counting how often it is destroyed.
 class CountedAttract final : public app::frmAttract {
@@ -67,7 +70,7 @@ protected:
         return Loaded("frmAttract");
     }
     static std::string AttractRows(std::string_view attractRows) {
-        return kAttractRows + std::string(attractRows);
+        return ClipRows("0", "3") + std::string(attractRows);
     }
     size_t MediaCalls(const std::string& method) const {
         return std::count_if(media.Log().begin(), media.Log().end(), [&](const std::string& entry) {
@@ -159,16 +162,7 @@ row ShowTime=1 GraphicID=13 WipeInType=6 WipeInSpeed=95
 }
 
 TEST_F(AttractTest, AFirstRowBeforeInTimeIsShownOnTheFirstTick) {
-    rows = R"(
-table AudioWAVClips
-row AudioWAVID=7 InTime=10 OutTime=12
-table AudioWAVs
-row AudioWAVID=7 FileName="ATTRACT.WAV"
-table Graphics
-row GraphicID=11 KavroLibGroupName="MM" KavroLibObjectName="AT01"
-table Attract
-row ShowTime=5 GraphicID=11 WipeInType=0 WipeInSpeed=0
-)";
+    rows = ClipRows("10", "12") + "row ShowTime=5 GraphicID=11 WipeInType=0 WipeInSpeed=0\n";
     Open();
     size_t ticksAtPicture = 0;
     recordGeneral->OnHandOver([&](const std::string& object) {

@@ -31,19 +31,24 @@ protected:
         session->Run();
         EXPECT_EQ(session->StepsLeft(), 0u);
     }
+    // Shows the options screen and keeps what its window showed when the background was taken
+    // (the window is on the screen before the page is built).
+    forms::Form& ShowNotingTheScreenAtTheBackground() {
+        Open();
+        recordMCom->OnHandOver([&](const std::string& object) {
+            if (object == "MCOM/BACK")
+                screenAtBackground = ScreenPixels(Loaded("frmOptions"));
+        });
+        return Show("frmOptions");
+    }
     size_t Count(const std::string& entry) const {
         return std::count(script.log.begin(), script.log.end(), entry);
     }
+    std::vector<uint32_t> screenAtBackground;
 };
 
 TEST_F(OptionsTest, ThePageIsBuiltInItsOrderOnTheCommonBackground) {
-    std::vector<uint32_t> screenAtBackground;
-    Open();
-    recordMCom->OnHandOver([&](const std::string& object) {
-        if (object == "MCOM/BACK")
-            screenAtBackground = ScreenPixels(Loaded("frmOptions"));
-    });
-    forms::Form& options = Show("frmOptions");
+    forms::Form& options = ShowNotingTheScreenAtTheBackground();
     EXPECT_EQ(
         TakeObjects(),
         (Texts{"MCOM/BACK", "OPT/HEAD",  "OPT/GLDO",  "OPT/GLOV",  "OPT/GLUP",  "OPT/INDO",  "OPT/INOV",
@@ -67,14 +72,7 @@ TEST_F(OptionsTest, ThePageIsBuiltInItsOrderOnTheCommonBackground) {
 
 TEST_F(OptionsTest, AMissingPictureStopsTheBuildBeforeAnythingIsPresented) {
     library.Remove("OPT", "FAUP");
-    // The window is on the screen before the page is built.
-    std::vector<uint32_t> screenAtBackground;
-    Open();
-    recordMCom->OnHandOver([&](const std::string& object) {
-        if (object == "MCOM/BACK")
-            screenAtBackground = ScreenPixels(Loaded("frmOptions"));
-    });
-    forms::Form& options = Show("frmOptions");
+    forms::Form& options = ShowNotingTheScreenAtTheBackground();
     EXPECT_EQ(TakeObjects().back(), "OPT/FAUP");
     EXPECT_FALSE(screenAtBackground.empty());
     EXPECT_EQ(ScreenPixels(options), screenAtBackground) << "nothing of the page reached the screen";
