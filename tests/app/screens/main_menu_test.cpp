@@ -60,7 +60,7 @@ TEST_F(MainMenuTest, ThePageIsBuiltInItsOrderAndPresentedWhenTheMenuShows) {
 TEST_F(MainMenuTest, PartnerButtonsLightUpTogether) {
     Open();
     forms::Form& menu = Show("frmMainMenu");
-    session->PointAt(menu, "kimButton", 4).Ok();
+    ASSERT_TRUE(session->PointAt(menu, "kimButton", 4));
     session->Run();
     EXPECT_EQ(FrameOf(menu, 4), 1);
     EXPECT_EQ(FrameOf(menu, 104), 1);

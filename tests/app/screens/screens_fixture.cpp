@@ -13,6 +13,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_surface.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace screenstest {
@@ -145,10 +146,14 @@ void ScreensTest::Restart() {
 }
 
 forms::Form& ScreensTest::Loaded(const std::string& name) {
-    forms::Form* form = App().Forms(name).Loaded();
-    EXPECT_NE(form, nullptr) << name << " is not loaded";
-    if (!form)
-        throw std::runtime_error(name + " is not loaded");
+    forms::FormSlot& slot = App().Forms(name);
+    EXPECT_TRUE(slot.IsLoaded()) << name << " is not loaded";
+    // A form that is not loaded answers every call of its controls with a failure.
+    forms::Form* form = slot.IsLoaded() ? slot.Loaded() : slot.Instance();
+    if (!form) {
+        ADD_FAILURE() << "no form is registered as " << name;
+        std::abort();
+    }
     return *form;
 }
 
