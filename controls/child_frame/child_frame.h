@@ -9,9 +9,9 @@
 // requests (256, 257, 258, 259, 517) and leaves the backdrop (516) when the site goes or, when
 // it never went, when the control is destroyed.
 //
-// The backdrop keeps the control's IKavroTalk in its child list without a reference (a
-// reference there would keep the control alive for ever), so a control that is destroyed while
-// still registered detaches itself from its destructor.
+// The control holds its backdrop by counted reference and the backdrop keeps the control without
+// one (talk_interfaces.h): the control's detach (516) is where the two part, on leaving its site or,
+// when the site never went, in its destructor.
 //
 // Interface thread only.
 
@@ -19,6 +19,7 @@
 #include "controls/error_reporting/report_error.h"
 #include "controls/talk/talk_interfaces.h"
 #include "platform/com/control/control_base.h"
+#include "platform/com/control/plain_property.h"
 
 namespace controls {
 
@@ -49,12 +50,12 @@ public:
     // Requests the frame does not know go to OnOtherRequest (S_OK by default).
     base::HRESULT ChildCallControl(uint32_t request, uintptr_t data);
 
-    // The shared dispatch members (bound into each control's member table).
+    // The shared dispatch members (bound into each control's member table): the plain ones by
+    // descriptor, the others by handler.
+    static const com::FieldProperty<ChildFrame, int32_t> kZLevel;
     base::HRESULT GetEnabled(com::DispatchCall& call);
     base::HRESULT PutEnabled(com::DispatchCall& call);
     base::HRESULT GetWindowHandle(com::DispatchCall& call);
-    base::HRESULT GetZLevel(com::DispatchCall& call);
-    base::HRESULT PutZLevel(com::DispatchCall& call);
     base::HRESULT GetAutoSize(com::DispatchCall& call);
     base::HRESULT PutAutoSize(com::DispatchCall& call);
     base::HRESULT GetUpdates(com::DispatchCall& call);
@@ -65,7 +66,7 @@ public:
     const RectXYWH& ControlRect() const { return m_rect; }
     const RectXYWH& OldArea() const { return m_oldArea; }
     int32_t ZLevel() const { return m_zLevel; }
-    int32_t Visible() const { return m_visible; }
+    bool Visible() const { return m_visible; }
     int32_t BackdropUpdates() const { return m_backdropUpdates; }
     int16_t Updates() const { return m_updates; }
     int16_t Enabled() const { return m_enabled; }
@@ -109,11 +110,14 @@ protected:
 
     // Talks to the backdrop when FindBackdrop succeeds; S_OK (nothing sent) when it fails.
     base::HRESULT SendToBackdrop(uint32_t request, uintptr_t data);
+    // Whether a backdrop answers a fresh search from the control's window and site now.
+    bool BackdropAnswers() const;
     // The one way the control tells the backdrop about itself: TalkRepaint or TalkUpdate.
     void NotifyBackdrop(uint32_t request);
     // Turns a mask of MouseActions into requests and events, in the fixed order.
     void FireActions(MouseActions actions, user::WPARAM keyFlags, user::LPARAM point);
     base::HRESULT Report(base::HRESULT codeOrResult) const { return m_errors.Report(codeOrResult); }
+    base::HRESULT ReportPropertyError(base::HRESULT code) const override { return Report(code); }
     const ErrorReporter& Errors() const { return m_errors; }
     ChildFace& Face() { return m_face; }
     const ChildFace& Face() const { return m_face; }
@@ -156,13 +160,15 @@ private:
     ChildFace& m_face;
     ChildEventIds m_events;
     ErrorReporter m_errors;
+    // Counted: the registration keeps the backdrop alive. Let go at the detach.
     com::ComPtr<IBackTalk> m_backdrop;
-    // Set while registered with the backdrop; not a reference (see above).
+    // The identity the backdrop keeps while the control is registered (its own, so not counted).
     IKavroTalk* m_self = nullptr;
     RectXYWH m_rect;
     RectXYWH m_oldArea;
     int32_t m_zLevel = 0;
-    int32_t m_visible = 0;
+    bool m_visible = false;
+    // The updates flag the backdrop last sent (259).
     int32_t m_backdropUpdates = 1;
     // Booleans keep the caller's value as given; any non-zero value is on.
     int16_t m_updates = 1;

@@ -15,5 +15,10 @@ namespace controls {
 bool AttachComposite(imaging::SurfaceSet& set, const SurfaceInfo* surface);
 // Frees every entry but the composite.
 void FreeFrameEntries(imaging::SurfaceSet& set);
+// Draws the part of entry `entry` that lies in `area` (composite coordinates) into the composite,
+// the entry's picture standing with its top-left corner at (left, top), in the entry's own
+// style. False when the copy failed (nothing of the picture is drawn then).
+[[nodiscard]] bool CopyIntoComposite(imaging::SurfaceSet& set, int32_t entry, const RectXYWH& area,
+                                     int32_t left, int32_t top);
 
 } // namespace controls
