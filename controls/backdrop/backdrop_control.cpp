@@ -72,7 +72,7 @@ bool KavroBackdrop::PresentsNow() const {
 void KavroBackdrop::OnClientSiteChanged(com::IOleClientSite* site) {
     m_simpleFrameSite = site ? com::QueryAs<com::ISimpleFrameSite>(site) : nullptr;
     if (site) {
-        m_engine.SetUserMode(UserMode() ? 1 : 0);
+        m_engine.SetUserMode(UserMode());
         return;
     }
     // The container let the control go: the children (which hold the backdrop, as it holds
@@ -88,7 +88,7 @@ void KavroBackdrop::OnClientSiteChanged(com::IOleClientSite* site) {
 
 void KavroBackdrop::OnAmbientChanged(com::DispId dispid) {
     if (dispid == com::kDispIdAmbientUserMode || dispid == com::kDispIdUnknown)
-        m_engine.SetUserMode(UserMode() ? 1 : 0);
+        m_engine.SetUserMode(UserMode());
     ControlBase::OnAmbientChanged(dispid);
 }
 

@@ -121,7 +121,7 @@ private:
     base::HRESULT DeliverToEngine(base::Result<FramePtr> entered);
     void SetWipeType(int16_t type);
     void SetUpdatesFlag(int32_t updates);
-    bool RunMode() const { return m_engine.UserMode() != 0; }
+    bool RunMode() const { return m_engine.UserMode(); }
     void ActivateAndFit();
     void RunUpdateScreen();
     void RunUpdateChanges();

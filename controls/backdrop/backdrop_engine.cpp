@@ -391,7 +391,7 @@ void BackdropEngine::BroadcastSurface(SendSurface surface, SendUpdates updates) 
 
 void BackdropEngine::RestackChildren() {
     std::lock_guard guard(m_lock);
-    if (m_updates == 0 && m_userMode == 1)
+    if (m_updates == 0 && m_userMode)
         return;
     std::vector<HeldChild> children = HoldChildren();
     for (auto held = children.rbegin(); held != children.rend(); ++held)
@@ -426,7 +426,7 @@ void BackdropEngine::RepaintBackdrop(gdi::HDC dc, const RectXYWH* rect) {
         AddDirtyRect(*rect);
         return;
     }
-    if (m_updates == 1 || m_userMode == 0) {
+    if (m_updates == 1 || !m_userMode) {
         if (rect)
             ComposeArea(*rect, dc);
         // Composing may call children that mark further areas dirty; take the list as it is now.
@@ -463,7 +463,7 @@ void BackdropEngine::ComposeArea(const RectXYWH& area, gdi::HDC dc) {
         (void)imaging::FillSurfaceRect(m_surfaces, kCompositeEntry, area, m_backColor);
     }
     SelectAt(m_surfaces, kCompositeEntry, area.left, area.top);
-    if (m_userMode == 0)
+    if (!m_userMode)
         DrawDesignEdge();
 
     gdi::HDC compositeDc = m_surfaces.Entry(kCompositeEntry)->dc;

@@ -7,11 +7,10 @@
 // transition.
 //
 // A registered child is kept without a reference (talk_interfaces.h says who keeps whom alive):
-// it detaches before it goes. Children are called (requests 256-259, 517) with the lock held;
-// the lock is re-entrant, so a child may talk back to the backdrop while it paints. Each walk
-// over the children works on a copy of the list that holds every child by counted reference
-// until the walk ends, so a child that detaches itself, or is released, from inside a call does
-// not disturb the walk.
+// it detaches before it goes. Children are called (TalkSetSurface to TalkUpdates, TalkRestack) with the lock
+// held; the lock is re-entrant, so a child may talk back to the backdrop while it paints. Each walk over the
+// children works on a copy of the list that holds every child by counted reference until the walk ends, so a
+// child that detaches itself, or is released, from inside a call does not disturb the walk.
 //
 // Interface thread only.
 
@@ -37,7 +36,7 @@ struct ChildRecord {
     int32_t visible = 0;
 };
 
-// What request 256 sends with: the composite, and the children's updates flag with 259.
+// What a broadcast sends: the composite (TalkSetSurface), the updates flag (TalkUpdates).
 enum class SendSurface { No, Yes };
 enum class SendUpdates { No, Yes };
 
@@ -86,29 +85,31 @@ public:
     void RepaintBackdrop(gdi::HDC dc, const RectXYWH* rect);
     // Merges a rectangle into the dirty list (MergeDirtyRect).
     void AddDirtyRect(const RectXYWH& rect);
-    // To every child in list order: 256 with the composite, 259 with the updates flag, as asked.
+    // To every child in list order: TalkSetSurface with the composite, TalkUpdates with the
+    // updates flag, as asked.
     void BroadcastSurface(SendSurface surface, SendUpdates updates);
-    // 517 to every child, highest ZLevel first; nothing while Updates is off in user mode.
+    // TalkRestack to every child, highest ZLevel first; nothing while Updates is off in user mode.
     void RestackChildren();
-    // Withdraws the composite from every child (256 with 0), then frees the composite, the frame,
+    // Withdraws the composite from every child (TalkSetSurface with 0), then frees the composite, the frame,
     // every child record and the dirty list; not ready.
     void ClearBackdropEngine();
 
-    // 513: the previous hover holder (when another child) gets 257 with kHoverTakenOver; the
+    // TalkHoverBegin: the previous hover holder (when another child) gets TalkMouseLeft with
+    // kHoverTakenOver; the
     // record is copied as the process-wide hover record and the mouse hook installed.
     void BeginHover(const HoverRecord& record);
-    // 514: ends the hover when `child` holds it.
+    // TalkHoverEnd: ends the hover when `child` holds it.
     void EndHover(IKavroTalk* child);
 
-    // The composite as request 256 carries it (all empty when there is none).
+    // The composite as TalkSetSurface carries it (all empty when there is none).
     SurfaceInfo CompositeInfo() const;
 
     // State.
     bool Ready() const { return m_ready; }
     int32_t Updates() const { return m_updates; }
     void SetUpdates(int32_t updates) { m_updates = updates; }
-    int32_t UserMode() const { return m_userMode; }
-    void SetUserMode(int32_t userMode) { m_userMode = userMode; }
+    bool UserMode() const { return m_userMode; }
+    void SetUserMode(bool userMode) { m_userMode = userMode; }
     base::ColorRef BackColor() const { return m_backColor; }
     void SetBackColor(base::ColorRef colour) { m_backColor = colour; }
     const RectXYWH& CompositeRect() const { return m_compositeRect; }
@@ -143,7 +144,7 @@ private:
     imaging::SurfaceSet m_surfaces;
     bool m_ready = false;
     int32_t m_updates = 0;
-    int32_t m_userMode = 1;
+    bool m_userMode = true;
     std::vector<ChildRecord> m_children; // ascending by ZLevel
     base::ColorRef m_backColor = 0;
     RectXYWH m_compositeRect;

@@ -1,5 +1,5 @@
-// KavroBackdrop: the pending-load count (769, 770), the deferred update, and the loads of
-// FrameFile and PaletteFile with their notices (768).
+// KavroBackdrop: the pending-load count (TalkLoadBegin, TalkLoadEnd), the deferred update, and
+// the loads of FrameFile and PaletteFile with their notices (TalkLoadProgress).
 
 #include "controls/backdrop/backdrop_control.h"
 
@@ -18,7 +18,8 @@ base::HRESULT KavroBackdrop::LoadBegin() {
 }
 
 base::HRESULT KavroBackdrop::LoadEnd() {
-    // A 770 whose 769 was not counted (Updates was on) must not take the count below zero.
+    // A TalkLoadEnd whose TalkLoadBegin was not counted (Updates was on) must not take the count
+    // below zero.
     m_loadBatch = std::max(0, m_loadBatch - 1);
     if (m_updates == 0 || m_loadBatch > 0)
         return base::S_OK;

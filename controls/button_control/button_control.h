@@ -77,7 +77,7 @@ private:
     void ShowUpFrame();
     void ShowDownFrame();
     base::HRESULT SetCaptionValue(const std::string& caption);
-    // NotifyBackdrop(521), and a redraw request to the container when no backdrop answers.
+    // NotifyBackdrop(TalkRepaint), and a redraw request to the container when no backdrop answers.
     void Repaint();
 
     ButtonFace m_face;

@@ -193,7 +193,7 @@ void ChildFrame::FireActions(MouseActions actions, user::WPARAM keyFlags, user::
     if (actions & kActionDblClick)
         firePlain(m_events.dblClick);
     if (actions & kActionMouseEnter) {
-        // Only a registered child can hold the hover: the backdrop answers 257 to children of
+        // Only a registered child can hold the hover: the backdrop sends TalkMouseLeft to children of
         // its list alone.
         if (m_self && Hwnd() &&
             FindBackdrop(Hwnd(), ClientSite(), kBackdropSearchObjects, m_backdrop) == base::S_OK &&

@@ -1,16 +1,16 @@
 #pragma once
 // ChildFrame: what the image, button, label and scroll controls share as children of a
 // backdrop. Each has a window of its own (mouse input, focus, position, visibility) but never
-// paints it while it is composited: its face draws into the backdrop's composite on request 258.
+// paints it while it is composited: its face draws into the backdrop's composite on TalkPaint.
 //
-// The frame joins the backdrop when its window is created (515), tells it about position,
-// visibility, ZLevel and repaints (NotifyBackdrop: 521 and 523), turns mouse messages into face
-// steps and their MouseActions into requests and events (FireActions), answers the backdrop's
-// requests (256, 257, 258, 259, 517) and leaves the backdrop (516) when the site goes or, when
-// it never went, when the control is destroyed.
+// The frame joins the backdrop when its window is created (TalkAttach), tells it about position,
+// visibility, ZLevel and repaints (NotifyBackdrop: TalkRepaint and TalkUpdate), turns mouse messages into
+// face steps and their MouseActions into requests and events (FireActions), answers the backdrop's requests
+// (TalkSetSurface, TalkMouseLeft, TalkPaint, TalkUpdates, TalkRestack) and leaves the backdrop (TalkDetach)
+// when the site goes or, when it never went, when the control is destroyed.
 //
 // The control holds its backdrop by counted reference and the backdrop keeps the control without
-// one (talk_interfaces.h): the control's detach (516) is where the two part, on leaving its site or,
+// one (talk_interfaces.h): the control's detach (TalkDetach) is where the two part, on leaving its site or,
 // when the site never went, in its destructor.
 //
 // Interface thread only.
@@ -28,9 +28,9 @@ namespace controls {
 struct ChildEventIds {
     com::DispId click = com::kDispIdUnknown;
     com::DispId dblClick = com::kDispIdUnknown;
-    com::DispId mouseDown = -605;
-    com::DispId mouseMove = -606;
-    com::DispId mouseUp = -607;
+    com::DispId mouseDown = com::kDispIdMouseDown;
+    com::DispId mouseMove = com::kDispIdMouseMove;
+    com::DispId mouseUp = com::kDispIdMouseUp;
     com::DispId mouseEnter = 1;
     com::DispId mouseLeave = 2;
 };
@@ -80,18 +80,18 @@ protected:
 
     // The control's own IKavroTalk: the identity the backdrop keeps.
     virtual IKavroTalk* TalkSelf() = 0;
-    // Request 256 with no surface: the control's content goes first (the face's pictures by
+    // TalkSetSurface with no surface: the control's content goes first (the face's pictures by
     // default; the label empties its caption).
     virtual void ClearContent() { m_face.FaceClear(); }
-    // Requests other than the frame's own (768, 1024, ...).
+    // Requests other than the frame's own (TalkLoadProgress, TalkAnimTick, ...).
     virtual base::HRESULT OnOtherRequest(uint32_t request, uintptr_t data) {
         (void)request;
         (void)data;
         return base::S_OK;
     }
-    // The site goes while the control is registered: before 516 (frame loads are aborted here).
+    // The site goes while the control is registered: before TalkDetach (frame loads are aborted here).
     virtual void OnLeavingBackdrop() {}
-    // The site went (after 516): the animation stops here.
+    // The site went (after TalkDetach): the animation stops here.
     virtual void OnLeftSite() {}
     // The control's second byte of MouseActions, after the shared events.
     virtual void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) {
@@ -168,7 +168,7 @@ private:
     RectXYWH m_oldArea;
     int32_t m_zLevel = 0;
     bool m_visible = false;
-    // The updates flag the backdrop last sent (259).
+    // The updates flag the backdrop last sent (TalkUpdates).
     int32_t m_backdropUpdates = 1;
     // Booleans keep the caller's value as given; any non-zero value is on.
     int16_t m_updates = 1;

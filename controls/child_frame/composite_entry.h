@@ -9,7 +9,7 @@
 
 namespace controls {
 
-// Makes entry 0 a borrowed view of the composite the backdrop handed over (request 256); it is
+// Makes entry 0 a borrowed view of the composite the backdrop handed over (TalkSetSurface); it is
 // re-attached only when the composite changed. Without a usable surface, entry 0 is released and
 // the answer is false.
 bool AttachComposite(imaging::SurfaceSet& set, const SurfaceInfo* surface);

@@ -208,7 +208,7 @@ void FramedChild::AbortSlot(size_t slot) {
     if (slot >= m_loaderTable.size())
         return;
     uint32_t loadId = std::exchange(m_loaderTable[slot], 0u);
-    // The abort's last notice comes back through 768 and ends the load; a load that is no longer
+    // The abort's last notice comes back through TalkLoadProgress and ends the load; a load that is no longer
     // running answers S_FALSE and nothing else happens.
     if (loadId)
         (void)AbortRunningLoad(loadId);

@@ -1,7 +1,7 @@
 #pragma once
 // FramedChild: the frame machinery the image, button and scroll controls add to the child frame.
 // Their pictures are numbered frames; a frame comes from a handle (LoadFrameHandle), from bytes
-// (LoadBlob) or from a file or address through a frame loader (FrameFile), whose notices (768)
+// (LoadBlob) or from a file or address through a frame loader (FrameFile), whose notices (TalkLoadProgress)
 // drive ReadyState, ReadyStateChange and AsyncProgress. The control fits itself to a new picture
 // (AutoSize) or the picture to the control (AutoStretch), and animates a range of its frames
 // with an AnimTimer.
@@ -10,7 +10,7 @@
 // that failed; each load is known only by the loader's LoadId (a loader deletes itself, so none is
 // pointed at), a late notice of a replaced loader never touches the slot of the loader that took
 // its place, and a notice for a frame the table no longer holds is dropped (its picture freed).
-// Each start sends 769 and each end 770.
+// Each start sends TalkLoadBegin and each end TalkLoadEnd.
 //
 // Frames enter through frame_entry.h and travel as owners (FramePtr) to the face's surface entry
 // that keeps them; a frame that is refused on the way (frame number out of range, not a valid
@@ -33,7 +33,7 @@ namespace controls {
 // Where each control keeps its frame members: the DISPIDs of its events.
 struct FrameEventIds {
     com::DispId asyncProgress = 10;
-    com::DispId readyStateChange = -609;
+    com::DispId readyStateChange = com::kDispIdReadyStateChange;
 };
 
 class FramedChild : public ChildFrame {
@@ -141,9 +141,9 @@ private:
     base::HRESULT DeliverToFrame(base::Result<FramePtr> entered, int32_t frameIndex);
     base::HRESULT OnLoadNotice(LoadNotice* notice);
     base::HRESULT AnimationStep();
-    // Counts a load that starts: pending, ReadyState 1, 769.
+    // Counts a load that starts: pending, ReadyState 1, TalkLoadBegin.
     void BeginLoad();
-    // Ends the load once (pending, 770, ReadyState 2 when none is left); nothing for a load that
+    // Ends the load once (pending, TalkLoadEnd, ReadyState 2 when none is left); nothing for a load that
     // already ended.
     void EndLoad(uint32_t loadId);
     void AbortSlot(size_t slot);

@@ -21,7 +21,7 @@
 //
 // The owner contract:
 // - The owner (an IKavroTalk) is held with one reference from InitFrameLoader until the loader is
-//   deleted. It gets every notice of the load as request TalkLoadProgress (768) with a LoadNotice*;
+//   deleted. It gets every notice of the load as request TalkLoadProgress with a LoadNotice*;
 //   the notice carries the loader's LoadId, so a notice can be matched to the load it belongs to.
 // - A load that starts ends with exactly one last notice: one with done = 1 (success, or a failed
 //   decoding: 0x800403EA, also for a picture that the data left incomplete; 0x800403EE; 0x800403E8),

@@ -66,7 +66,7 @@ protected:
 private:
     base::HRESULT SetCaptionValue(const std::string& caption);
     void SetAutoSizeValue(int16_t value);
-    // NotifyBackdrop(521), and a redraw request to the container when no backdrop answers or in
+    // NotifyBackdrop(TalkRepaint), and a redraw request to the container when no backdrop answers or in
     // design mode.
     void Repaint();
 

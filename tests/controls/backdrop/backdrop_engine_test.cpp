@@ -67,7 +67,7 @@ TEST_F(EngineTest, RestackIsHeldBackWhileUpdatesAreOffInRunMode) {
     EXPECT_EQ(child->Updates(), 0);
     // The attach's area waits in the dirty list.
     EXPECT_THAT(engine->DirtyRects(), ElementsAre(RectXYWH{0, 0, 10, 10}));
-    engine->SetUserMode(0);
+    engine->SetUserMode(false);
     child->ClearCalls();
     engine->RestackChildren();
     EXPECT_THAT(child->Requests(), ElementsAre(controls::TalkRestack));
@@ -254,7 +254,7 @@ TEST_F(EngineTest, RecomposesFromTheFrameWithBackColourBeyondIt) {
 }
 
 TEST_F(EngineTest, DesignModeDrawsTheSunkenEdge) {
-    engine->SetUserMode(0);
+    engine->SetUserMode(false);
     RecomposeAll();
     base::ColorRef shadow = gdi::GetSysColor(base::COLOR_3DDKSHADOW) & 0xFFFFFF;
     base::ColorRef highlight = gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT) & 0xFFFFFF;

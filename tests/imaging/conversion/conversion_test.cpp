@@ -38,6 +38,9 @@ TEST(NearestPaletteIndex, SmallestSumOfDifferencesLowerIndexOnATie) {
     // Both 30 and 20 are 10 away from (100, 105, 105) in sum; 40 is 10 away too: 20 wins.
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 105, 105)), 20);
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 100, 101)), 40);
+    // A palette index names its entry whatever its colour; one past the table is entry 0.
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(40)), 40);
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(300)), 0);
     GlobalPtr<PackedDib> deep = MakeImage(1, 1, 24);
     EXPECT_EQ(NearestPaletteIndex(deep.get(), base::Rgb(1, 2, 3)), 0);
     EXPECT_EQ(NearestPaletteIndex(nullptr, base::Rgb(1, 2, 3)), 0);
