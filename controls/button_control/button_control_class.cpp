@@ -3,6 +3,7 @@
 
 #include "controls/button_control/button_control.h"
 
+#include "controls/child_frame/frame_members.h"
 #include "controls/drawing/ole_colour.h"
 #include "imaging/kavro_error.h"
 #include "platform/com/class_ids.h"
@@ -99,9 +100,7 @@ const com::InterfaceInfo& KavroButton::DispatchTable() {
     });
 
     static constexpr auto kMembers = com::MemberTable(
-        com::PropertyGet("Font", kButtonFont, VariantType::Object, Bind<K, &K::GetFont>()),
-        com::PropertyPut("Font", kButtonFont, VariantType::Object, Bind<K, &K::PutFont>()),
-        com::PropertyPutRef("Font", kButtonFont, Bind<K, &K::PutFont>()),
+        com::ObjectProperty<K, &K::GetFont, &K::PutFont>("Font", kButtonFont),
         com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kButtonEnabled, VariantType::Bool),
         com::PropertyGet("Window", kButtonWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
         com::Property<K, &K::GetCaption, &K::PutCaption>("Caption", kButtonCaption, VariantType::String),
@@ -129,30 +128,21 @@ const com::InterfaceInfo& KavroButton::DispatchTable() {
         com::PlainProperty<K>("AutoStretch", kButtonAutoStretch, VariantType::Bool,
                               FramedChild::kAutoStretch),
         com::PlainProperty<K>("Dither", kButtonDither, VariantType::Bool, FramedChild::kDither),
-        com::Property<K, &K::GetAnimEnabled, &K::PutAnimEnabled>("AnimEnabled", kButtonAnimEnabled,
-                                                                 VariantType::Bool),
-        com::PlainProperty<K>("AnimRate", kButtonAnimRate, VariantType::I4, FramedChild::kAnimRate),
-        com::PlainProperty<K>("AnimLoop", kButtonAnimLoop, VariantType::Bool, FramedChild::kAnimLoop),
-        com::PlainProperty<K>("AnimStartFrame", kButtonAnimStartFrame, VariantType::I2,
-                              FramedChild::kAnimStartFrame),
-        com::PlainProperty<K>("AnimEndFrame", kButtonAnimEndFrame, VariantType::I2,
-                              FramedChild::kAnimEndFrame),
+        AnimationMembers<K>({.enabled = kButtonAnimEnabled,
+                             .rate = kButtonAnimRate,
+                             .loop = kButtonAnimLoop,
+                             .startFrame = kButtonAnimStartFrame,
+                             .endFrame = kButtonAnimEndFrame}),
         com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kButtonUpdates, VariantType::Bool),
         com::PlainProperty<K>("StretchMode", kButtonStretchMode, VariantType::I2, FramedChild::kStretchMode),
         com::Method("UnlatchButton", kButtonUnlatchButton, {}, VariantType::Empty,
                     Bind<K, &K::UnlatchButton>()),
-        com::Method("Clear", kButtonClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
-        com::Method("LoadFrameHandle", kButtonLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadFrameHandle>()),
-        com::Method("LoadBlob", kButtonLoadBlob,
-                    {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadBlob>()),
-        com::Method("Abort", kButtonAbort, {}, VariantType::Empty, Bind<K, &K::Abort>()),
-        com::Method("AbortFrame", kButtonAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                    Bind<K, &K::AbortFrame>()),
-        com::Method("PixelColor", kButtonPixelColor,
-                    {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
-                    VariantType::Empty, Bind<K, &K::PixelColor>()),
+        FrameLoadMembers<K>({.clear = kButtonClear,
+                             .loadFrameHandle = kButtonLoadFrameHandle,
+                             .loadBlob = kButtonLoadBlob,
+                             .abort = kButtonAbort,
+                             .abortFrame = kButtonAbortFrame}),
+        PixelColorMethod<K>(kButtonPixelColor),
         com::Method("About", kButtonAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
 
     static constexpr com::InterfaceInfo kInterface{

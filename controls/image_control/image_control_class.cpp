@@ -3,6 +3,7 @@
 
 #include "controls/image_control/image_control.h"
 
+#include "controls/child_frame/frame_members.h"
 #include "controls/drawing/ole_colour.h"
 #include "platform/com/class_ids.h"
 
@@ -125,28 +126,21 @@ const com::InterfaceInfo& KavroImage::DispatchTable() {
         IndexedPut("HotSpotHeight", kImageHotSpotHeight, Bind<K, &K::PutHotSpotHeight>()),
         com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kImageAutoSize, VariantType::Bool),
         com::PlainProperty<K>("Dither", kImageDither, VariantType::Bool, FramedChild::kDither),
-        com::Property<K, &K::GetAnimEnabled, &K::PutAnimEnabled>("AnimEnabled", kImageAnimEnabled,
-                                                                 VariantType::Bool),
-        com::PlainProperty<K>("AnimRate", kImageAnimRate, VariantType::I4, FramedChild::kAnimRate),
-        com::PlainProperty<K>("AnimLoop", kImageAnimLoop, VariantType::Bool, FramedChild::kAnimLoop),
-        com::PlainProperty<K>("AnimStartFrame", kImageAnimStartFrame, VariantType::I2,
-                              FramedChild::kAnimStartFrame),
-        com::PlainProperty<K>("AnimEndFrame", kImageAnimEndFrame, VariantType::I2,
-                              FramedChild::kAnimEndFrame),
+        AnimationMembers<K>({.enabled = kImageAnimEnabled,
+                             .rate = kImageAnimRate,
+                             .loop = kImageAnimLoop,
+                             .startFrame = kImageAnimStartFrame,
+                             .endFrame = kImageAnimEndFrame}),
         com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kImageUpdates, VariantType::Bool),
         com::PlainProperty<K>("Thumbnail", kImageThumbnail, VariantType::I4, kThumbnail),
         com::PropertyGet("FrameWidth", kImageFrameWidth, VariantType::I4, Bind<K, &K::GetFrameWidth>()),
         com::PropertyGet("FrameHeight", kImageFrameHeight, VariantType::I4, Bind<K, &K::GetFrameHeight>()),
         com::PlainProperty<K>("StretchMode", kImageStretchMode, VariantType::I2, FramedChild::kStretchMode),
-        com::Method("Clear", kImageClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
-        com::Method("LoadFrameHandle", kImageLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadFrameHandle>()),
-        com::Method("LoadBlob", kImageLoadBlob,
-                    {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadBlob>()),
-        com::Method("Abort", kImageAbort, {}, VariantType::Empty, Bind<K, &K::Abort>()),
-        com::Method("AbortFrame", kImageAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                    Bind<K, &K::AbortFrame>()),
+        FrameLoadMembers<K>({.clear = kImageClear,
+                             .loadFrameHandle = kImageLoadFrameHandle,
+                             .loadBlob = kImageLoadBlob,
+                             .abort = kImageAbort,
+                             .abortFrame = kImageAbortFrame}),
         com::Method("MoveFrame", kImageMoveFrame,
                     {{"Destination", VariantType::I2},
                      {"Left", VariantType::I2},
@@ -154,9 +148,7 @@ const com::InterfaceInfo& KavroImage::DispatchTable() {
                      {"Width", VariantType::I2},
                      {"Height", VariantType::I2}},
                     VariantType::Empty, Bind<K, &K::MoveFrame>()),
-        com::Method("PixelColor", kImagePixelColor,
-                    {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
-                    VariantType::Empty, Bind<K, &K::PixelColor>()),
+        PixelColorMethod<K>(kImagePixelColor),
         com::Method("About", kImageAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
 
     static constexpr com::InterfaceInfo kInterface{

@@ -86,9 +86,7 @@ const com::InterfaceInfo& KavroLabel::DispatchTable() {
     });
 
     static constexpr auto kMembers = com::MemberTable(
-        com::PropertyGet("Font", kLabelFont, VariantType::Object, Bind<K, &K::GetFont>()),
-        com::PropertyPut("Font", kLabelFont, VariantType::Object, Bind<K, &K::PutFont>()),
-        com::PropertyPutRef("Font", kLabelFont, Bind<K, &K::PutFont>()),
+        com::ObjectProperty<K, &K::GetFont, &K::PutFont>("Font", kLabelFont),
         com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kLabelEnabled, VariantType::Bool),
         com::PropertyGet("Window", kLabelWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
         com::Property<K, &K::GetCaption, &K::PutCaption>("Caption", kLabelCaption, VariantType::String),

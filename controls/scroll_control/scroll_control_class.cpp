@@ -3,6 +3,7 @@
 
 #include "controls/scroll_control/scroll_control.h"
 
+#include "controls/child_frame/frame_members.h"
 #include "controls/drawing/ole_colour.h"
 #include "imaging/kavro_error.h"
 #include "platform/com/class_ids.h"
@@ -113,25 +114,18 @@ const com::InterfaceInfo& KavroScroll::DispatchTable() {
         com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kScrollAutoSize, VariantType::Bool),
         com::PlainProperty<K>("AutoStretch", kScrollAutoStretch, VariantType::Bool,
                               FramedChild::kAutoStretch),
-        com::Property<K, &K::GetAnimEnabled, &K::PutAnimEnabled>("AnimEnabled", kScrollAnimEnabled,
-                                                                 VariantType::Bool),
-        com::PlainProperty<K>("AnimRate", kScrollAnimRate, VariantType::I4, FramedChild::kAnimRate),
-        com::PlainProperty<K>("AnimLoop", kScrollAnimLoop, VariantType::Bool, FramedChild::kAnimLoop),
-        com::PlainProperty<K>("AnimStartFrame", kScrollAnimStartFrame, VariantType::I2,
-                              FramedChild::kAnimStartFrame),
-        com::PlainProperty<K>("AnimEndFrame", kScrollAnimEndFrame, VariantType::I2,
-                              FramedChild::kAnimEndFrame),
+        AnimationMembers<K>({.enabled = kScrollAnimEnabled,
+                             .rate = kScrollAnimRate,
+                             .loop = kScrollAnimLoop,
+                             .startFrame = kScrollAnimStartFrame,
+                             .endFrame = kScrollAnimEndFrame}),
         com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kScrollUpdates, VariantType::Bool),
         com::PlainProperty<K>("StretchMode", kScrollStretchMode, VariantType::I2, FramedChild::kStretchMode),
-        com::Method("Clear", kScrollClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
-        com::Method("LoadFrameHandle", kScrollLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadFrameHandle>()),
-        com::Method("LoadBlob", kScrollLoadBlob,
-                    {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}},
-                    VariantType::Empty, Bind<K, &K::LoadBlob>()),
-        com::Method("Abort", kScrollAbort, {}, VariantType::Empty, Bind<K, &K::Abort>()),
-        com::Method("AbortFrame", kScrollAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                    Bind<K, &K::AbortFrame>()),
+        FrameLoadMembers<K>({.clear = kScrollClear,
+                             .loadFrameHandle = kScrollLoadFrameHandle,
+                             .loadBlob = kScrollLoadBlob,
+                             .abort = kScrollAbort,
+                             .abortFrame = kScrollAbortFrame}),
         com::Method("About", kScrollAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
 
     static constexpr com::InterfaceInfo kInterface{

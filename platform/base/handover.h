@@ -11,8 +11,7 @@
 
 #include "platform/base/result.h"
 
-#include <cassert>
-#include <optional>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 
@@ -20,61 +19,35 @@ namespace base {
 
 template <class Owner, class T = void> class [[nodiscard]] Handover {
 public:
-    // Taken, with the value the call answers.
-    Handover(T value) : m_value(std::move(value)) {}
+    // Taken: no arguments for a void answer, else the value the call answers. A refusal is made
+    // only by Refused, which cannot leave the resource behind.
+    template <class... Args>
+    requires std::constructible_from<Result<T>, Args &&...> &&
+        (!std::same_as<std::remove_cvref_t<Args>, Failure> && ...) Handover(Args&&... taken)
+        : m_answer(std::forward<Args>(taken)...) {}
     // Refused: the code and the resource, back to the caller.
     static Handover Refused(Failure failure, Owner returned) {
-        return Handover(failure, std::move(returned));
+        return Handover(RefusalTag{}, failure, std::move(returned));
     }
 
-    bool Ok() const { return m_value.has_value(); }
+    bool Ok() const { return m_answer.Ok(); }
     explicit operator bool() const { return Ok(); }
     // 0 when the resource was taken.
-    Code Error() const { return m_code; }
+    Code Error() const { return m_answer.Error(); }
     // The value of a call that took the resource.
-    T& Value() & {
-        assert(Ok());
-        return *m_value;
-    }
-    T&& Value() && {
-        assert(Ok());
-        return std::move(*m_value);
-    }
+    decltype(auto) Value() & requires(!std::is_void_v<T>) { return m_answer.Value(); }
+    decltype(auto) Value() && requires(!std::is_void_v<T>) { return std::move(m_answer).Value(); }
     // The resource of a refusal (empty when the call took it).
     Owner& Returned() { return m_returned; }
     // The refusal as a plain result, the returned resource going with this answer.
-    Result<void> AsResult() const { return Ok() ? Result<void>() : Result<void>(Failure{m_code}); }
+    Result<void> AsResult() const { return FromCode(Error()); }
 
 private:
-    Handover(Failure failure, Owner returned) : m_code(failure.code), m_returned(std::move(returned)) {
-        assert(failure.code != 0);
-    }
+    struct RefusalTag {};
+    Handover(RefusalTag, Failure failure, Owner returned)
+        : m_answer(failure), m_returned(std::move(returned)) {}
 
-    std::optional<T> m_value;
-    Code m_code = 0;
-    Owner m_returned{};
-};
-
-template <class Owner> class [[nodiscard]] Handover<Owner, void> {
-public:
-    // Taken.
-    Handover() = default;
-    static Handover Refused(Failure failure, Owner returned) {
-        return Handover(failure, std::move(returned));
-    }
-
-    bool Ok() const { return m_code == 0; }
-    explicit operator bool() const { return Ok(); }
-    Code Error() const { return m_code; }
-    Owner& Returned() { return m_returned; }
-    Result<void> AsResult() const { return Ok() ? Result<void>() : Result<void>(Failure{m_code}); }
-
-private:
-    Handover(Failure failure, Owner returned) : m_code(failure.code), m_returned(std::move(returned)) {
-        assert(failure.code != 0);
-    }
-
-    Code m_code = 0;
+    Result<T> m_answer;
     Owner m_returned{};
 };
 

@@ -233,6 +233,14 @@ constexpr std::array<MemberInfo, 2> Property(std::string_view name, DispId dispi
             PropertyPut(name, dispid, type, Bind<Object, Putter>())};
 }
 
+// An object property (a font): get, put and put by reference, both puts taking the one handler.
+template <class Object, auto Getter, auto Putter>
+constexpr std::array<MemberInfo, 3> ObjectProperty(std::string_view name, DispId dispid) {
+    return {PropertyGet(name, dispid, VariantType::Object, Bind<Object, Getter>()),
+            PropertyPut(name, dispid, VariantType::Object, Bind<Object, Putter>()),
+            PropertyPutRef(name, dispid, Bind<Object, Putter>())};
+}
+
 // The member of `info` with this name (any case) and a kind among `kinds`, or null.
 const MemberInfo* FindMember(const InterfaceInfo& info, std::string_view name,
                              InvokeKind kinds = InvokeKind::Method | InvokeKind::PropertyGet |

@@ -5,17 +5,19 @@
 // properties with behaviour of their own keep hand-written handlers.
 //
 //   const com::InterfaceInfo& Widget::DispatchTable() {
+//       using com::VariantType;
 //       static constexpr auto kWidth =
 //           com::Field(&Widget::m_width)
 //               .Range([](const Widget&, int16_t width) { return width >= 0; }, kErrIndexOutOfRange)
 //               .OnChange([](Widget& self) { self.m_face.SetWidth(self.m_width); })
 //               .Effects(com::kPutNotifiesChanged);
 //       static constexpr auto kMembers = com::MemberTable(
-//           com::PlainProperty<Widget>("Width", kDispIdWidth, com::VariantType::I2, kWidth),
-//           com::Method("Clear", kDispIdClear, {}, com::VariantType::Empty, com::Bind<Widget,
-//           &Widget::Clear>()));
-//       static constexpr com::InterfaceInfo kInterface{kIidWidget, "IWidget", com::InterfaceKind::Dual,
-//       kMembers}; return kInterface;
+//           com::PlainProperty<Widget>("Width", kDispIdWidth, VariantType::I2, kWidth),
+//           com::Method("Clear", kDispIdClear, {}, VariantType::Empty,
+//                       com::Bind<Widget, &Widget::Clear>()));
+//       static constexpr com::InterfaceInfo kInterface{kIidWidget, "IWidget",
+//                                                      com::InterfaceKind::Dual, kMembers};
+//       return kInterface;
 //   }
 //
 // A put runs, in this order: the range check (a failure that counts is reported through the
