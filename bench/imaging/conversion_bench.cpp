@@ -29,11 +29,9 @@ void Convert(benchmark::State& state, int sourceBits, int destinationBits, uint3
     GlobalPtr<PackedDib> source = MakePicture(sourceBits);
     GlobalPtr<PackedDib> destination = Blank(destinationBits, compression);
     for (auto _ : state) {
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        base::Result<void> result =
-            ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No);
+        base::Result<GlobalPtr<PackedDib>> result =
+            ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }

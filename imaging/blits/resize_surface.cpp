@@ -63,20 +63,6 @@ void StretchBetween(gdi::HDC destination, int32_t width, int32_t height, gdi::HD
     gdi::StretchBlt(destination, 0, 0, width, height, source, 0, 0, sourceWidth, sourceHeight, gdi::SRCCOPY);
 }
 
-// Lets go of the entry's old image (freeing it only when the entry owned it) and keeps its
-// palette for the new one.
-void DropOldImage(SurfaceSet& set, Surface& entry) {
-    if (set.OwnsImage(entry)) {
-        set.ReleaseEntryImage(entry, SurfaceSet::KeepPalette::Yes);
-        return;
-    }
-    entry.dc = gdi::HDC();
-    entry.bitmap = gdi::HBITMAP();
-    entry.oldBitmap = gdi::HBITMAP();
-    entry.header = nullptr;
-    entry.bits = nullptr;
-}
-
 base::Result<void> ResizeSection(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) {
     PackedDib* image = entry.header;
     BuiltSection built;
@@ -91,7 +77,7 @@ base::Result<void> ResizeSection(SurfaceSet& set, Surface& entry, int32_t width,
         StretchBetween(built.section.dc, width, height, entry.dc, DibWidth(image), DibHeight(image),
                        entry.palette);
     }
-    DropOldImage(set, entry);
+    set.DropEntryImage(entry);
     entry.dc = built.section.dc;
     entry.bitmap = built.section.bitmap;
     entry.oldBitmap = built.section.oldBitmap;
@@ -131,10 +117,7 @@ base::Result<void> ResizeFrame(SurfaceSet& set, Surface& entry, int32_t width, i
         std::memcpy(DibBits(frame.get()), stretched.section.bits,
                     static_cast<size_t>(DibRowStride(frame.get()) * static_cast<uint64_t>(height)));
     }
-    DropOldImage(set, entry);
-    entry.header = frame.release();
-    entry.bits = DibBits(entry.header);
-    entry.ownership = kOwnedFrame;
+    set.ReplaceEntryFrame(entry, std::move(frame));
     return {};
 }
 

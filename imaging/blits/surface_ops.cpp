@@ -54,34 +54,22 @@ base::Result<void> CopySurface(SurfaceSet& set, int32_t index, int32_t width, in
         return base::Failure{ErrBadParameter};
     if (style == kStyleOfEntry)
         style = current->style;
-    PackedDib* source = current->header;
-    uint8_t* sourceRows = current->bits;
-    // Only a frame the set owns may be replaced by its converted copy; sections, borrowed frames
-    // and frames kept while freeFrames is off are converted into a temporary.
-    bool replaceOwnFrame = current->ownership == kOwnedFrame && set.freeFrames && !current->dc;
-    base::Result<void> converted =
-        ConvertDibToSurface(target->header, target->bits, source, sourceRows, ConvertMode::ReplaceSource,
-                            replaceOwnFrame ? SourceOwnership::Owned : SourceOwnership::NotOwned,
-                            set.dither ? codec::Dither::Yes : codec::Dither::No);
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(target->header, target->bits, current->header, current->bits,
+                            ConvertMode::ReplaceSource, set.dither ? codec::Dither::Yes : codec::Dither::No);
     if (!converted)
-        return converted;
-    GlobalPtr<PackedDib> temporary;
-    bool keyDerived = true;
-    if (source != current->header) {
-        if (replaceOwnFrame) {
-            Surface gone;
-            gone.header = current->header;
-            gone.bits = current->bits;
-            set.ForgetInOtherEntries(gone, current);
-            current->header = source;
-            current->bits = sourceRows;
-            current->ownership = kOwnedFrame;
-            set.SetSurfaceKeyColor(current->keyColor);
-        } else {
-            temporary.reset(source);
-            keyDerived = false;
-        }
+        return base::Failure{converted.Error()};
+    GlobalPtr<PackedDib> temporary = std::move(converted).Value();
+    // Only a frame the set owns takes its converted copy in its place; sections, borrowed frames
+    // and frames kept while freeFrames is off keep theirs, and the copy serves this call only.
+    if (temporary && current->ownership == kOwnedFrame && set.freeFrames && !current->dc) {
+        set.ReplaceEntryFrame(*current, std::move(temporary));
+        set.SetSurfaceKeyColor(current->keyColor);
     }
+    PackedDib* source = temporary ? temporary.get() : current->header;
+    uint8_t* sourceRows = temporary ? DibBits(temporary.get()) : current->bits;
+    // The entry's derived key fits its own image, not a temporary copy.
+    bool keyDerived = !temporary;
     if (style == kStyleKeyed)
         return CopyDibRectKeyed(target->header, target->bits, source, sourceRows, target->originX,
                                 target->originY, width, height, current->originX, current->originY,

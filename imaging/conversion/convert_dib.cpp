@@ -111,37 +111,32 @@ void ConvertInto(PackedDib* destination, uint8_t* destinationRows, const PackedD
 
 } // namespace
 
-base::Result<void> ConvertDibToSurface(PackedDib* destination, uint8_t* destinationRows, PackedDib*& source,
-                                       uint8_t*& sourceRows, ConvertMode mode, SourceOwnership ownership,
-                                       codec::Dither dither) {
+base::Result<GlobalPtr<PackedDib>> ConvertDibToSurface(PackedDib* destination, uint8_t* destinationRows,
+                                                       PackedDib* source, uint8_t* sourceRows,
+                                                       ConvertMode mode, codec::Dither dither) {
     if (!destination || !source || !sourceRows || (mode == ConvertMode::InPlace && !destinationRows))
-        return {};
+        return GlobalPtr<PackedDib>();
     if (FormatsEqual(destination, source, sourceRows)) {
         // Equal depths, both images there: the copy cannot fail.
         if (mode == ConvertMode::InPlace)
             (void)CopyDibRect(destination, destinationRows, source, sourceRows, 0, 0, DibWidth(source),
                               DibHeight(source), 0, 0);
-        return {};
+        return GlobalPtr<PackedDib>();
     }
     if (mode == ConvertMode::InPlace) {
         ConvertInto(destination, destinationRows, source, sourceRows, dither);
-        return {};
+        return GlobalPtr<PackedDib>();
     }
     base::Result<GlobalPtr<PackedDib>> made =
         NewFrameLike(source, DibWidth(source), DibHeight(source), DibDepth(destination),
                      destination->bmiHeader.biCompression, MasksOf(destination));
     if (!made)
-        return base::Failure{made.Error()};
+        return made;
     PackedDib* converted = made->get();
     if (DibDepth(destination) == 8)
         std::memcpy(DibColorTable(converted), DibColorTable(destination), kColorTableSize);
     ConvertInto(converted, DibBits(converted), source, sourceRows, dither);
-    if (ownership == SourceOwnership::Owned)
-        (void)FreeGlobalPtr(source);
-    // The copy is the caller's from here, in the place of the source.
-    source = made->release();
-    sourceRows = DibBits(converted);
-    return {};
+    return made;
 }
 
 base::Result<void> BuildOptimizedPalette(const PackedDib* frame, std::span<RgbQuad, 256> table) {

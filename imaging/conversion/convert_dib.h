@@ -21,26 +21,19 @@ enum class ConvertMode {
     ReplaceSource,
 };
 
-enum class SourceOwnership {
-    // The caller owns the source frame: a replaced source is freed.
-    Owned,
-    // The source belongs to someone else (a borrowed frame, a section's header): it is never
-    // freed, and the converted copy that replaces it is a new frame the caller owns.
-    NotOwned,
-};
-
 // Converts the source into the destination's format. In place, the source's pixels are written
 // into the destination's rows (over the area the two images share, from the top-left); when
-// the formats are equal this is a plain copy. Replacing, source and sourceRows are set to a new
-// frame with the source's size in the destination's depth, compression and table, unless the
-// formats are already equal (then nothing changes). An 8-bit source whose table differs from
-// the destination's only outside entries 10-245 is remapped in place (its static-colour pixels
-// and its table) and counts as equal. Fails only with 1000, when a new frame cannot be had (the
-// source is then as it was).
-[[nodiscard]] base::Result<void> ConvertDibToSurface(PackedDib* destination, uint8_t* destinationRows,
-                                                     PackedDib*& source, uint8_t*& sourceRows,
-                                                     ConvertMode mode, SourceOwnership ownership,
-                                                     codec::Dither dither);
+// the formats are equal this is a plain copy, and the answer holds no frame. Replacing, the answer
+// is a new frame with the source's size in the destination's depth, compression and table, for
+// the caller to put in the source's place, or no frame when the formats are already equal (the
+// source serves as it is). An 8-bit source whose table differs from the destination's only
+// outside entries 10-245 is remapped in place (its static-colour pixels and its table) and
+// counts as equal. The source stays the caller's in every case. Fails only with 1000, when a
+// new frame cannot be had.
+[[nodiscard]] base::Result<GlobalPtr<PackedDib>> ConvertDibToSurface(PackedDib* destination,
+                                                                     uint8_t* destinationRows,
+                                                                     PackedDib* source, uint8_t* sourceRows,
+                                                                     ConvertMode mode, codec::Dither dither);
 
 // The colour table for showing a frame on an 8-bit surface: an 8-bit frame's own table; for a
 // deeper frame 236 optimised colours in entries 10-245 and the display's static colours around

@@ -118,11 +118,9 @@ base::Result<void> SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* f
         return base::Failure{ErrOutOfMemory};
     NewSection section = created.Value();
     if (frameBits) {
-        PackedDib* source = frame;
-        uint8_t* sourceRows = frameBits;
         // An in-place conversion makes no block, so it cannot fail once both images are there.
-        (void)ConvertDibToSurface(header.get(), section.bits, source, sourceRows, ConvertMode::InPlace,
-                                  SourceOwnership::NotOwned, dither ? codec::Dither::Yes : codec::Dither::No);
+        (void)ConvertDibToSurface(header.get(), section.bits, frame, frameBits, ConvertMode::InPlace,
+                                  dither ? codec::Dither::Yes : codec::Dither::No);
     }
     section.oldBitmap = gdi::SelectObject(section.dc, section.bitmap);
     gdi::HPALETTE palette;

@@ -122,6 +122,25 @@ void SurfaceSet::ReleaseEntryImage(Surface& entry, KeepPalette keepPalette) {
         entry.palette = gdi::HPALETTE();
 }
 
+void SurfaceSet::DropEntryImage(Surface& entry) {
+    if (OwnsImage(entry)) {
+        ReleaseEntryImage(entry, KeepPalette::Yes);
+        return;
+    }
+    entry.dc = gdi::HDC();
+    entry.bitmap = gdi::HBITMAP();
+    entry.oldBitmap = gdi::HBITMAP();
+    entry.header = nullptr;
+    entry.bits = nullptr;
+}
+
+void SurfaceSet::ReplaceEntryFrame(Surface& entry, GlobalPtr<PackedDib> frame) {
+    DropEntryImage(entry);
+    entry.header = frame.release(); // the entry owns it from here
+    entry.bits = DibBits(entry.header);
+    entry.ownership = kOwnedFrame;
+}
+
 void SurfaceSet::FreeSurface() {
     Surface* entry = Current();
     if (!entry)

@@ -163,6 +163,11 @@ public:
     // Releases an entry's image the way FreeSurface does, keeping its palette when asked.
     enum class KeepPalette { No, Yes };
     void ReleaseEntryImage(Surface& entry, KeepPalette keepPalette);
+    // Lets go of an entry's image before a new one takes its place: freed when the entry owns
+    // it, else only forgotten; the palette stays for the new image.
+    void DropEntryImage(Surface& entry);
+    // Puts a frame the entry owns from now on in the place of its image (DropEntryImage first).
+    void ReplaceEntryFrame(Surface& entry, GlobalPtr<PackedDib> frame);
 
     // The index header for drawing 8-bit frames through the selected palette: a 40-byte header
     // followed by the indexes 0..255; made on first need and kept.

@@ -131,20 +131,22 @@ struct IndexedPair {
         for (int i = 0; i < 8; ++i)
             PutPixel(source.get(), i % 4, i / 4, kValues[i]);
     }
-    PackedDib* sourcePointer = nullptr;
-    uint8_t* sourceRows = nullptr;
+    GlobalPtr<PackedDib> copy;
     base::Result<void> Convert(ConvertMode mode) {
-        sourcePointer = source.get();
-        sourceRows = DibBits(source.get());
-        return ConvertDibToSurface(destination.get(), DibBits(destination.get()), sourcePointer, sourceRows,
-                                   mode, SourceOwnership::NotOwned, codec::Dither::No);
+        base::Result<GlobalPtr<PackedDib>> converted =
+            ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                DibBits(source.get()), mode, codec::Dither::No);
+        if (!converted)
+            return base::Failure{converted.Error()};
+        copy = std::move(converted).Value();
+        return {};
     }
 };
 
 TEST(ConvertDibToSurface, EqualTablesCopyInPlaceAndChangeNothingOtherwise) {
     IndexedPair pair;
     EXPECT_EQ(pair.Convert(ConvertMode::ReplaceSource).Error(), kNoError);
-    EXPECT_EQ(pair.sourcePointer, pair.source.get());
+    EXPECT_FALSE(pair.copy);
     EXPECT_EQ(GetPixel(pair.destination.get(), 0, 1), 0u);
     EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     for (int i = 0; i < 8; ++i)
@@ -212,10 +214,8 @@ TEST(ConvertDibToSurface, DeepFormatsInPlace) {
         GlobalPtr<PackedDib> source = MakeImage(3, 2, row.sourceDepth, row.sourceLayout);
         GlobalPtr<PackedDib> destination = MakeImage(3, 2, row.destinationDepth, row.destinationLayout);
         PutPixel(source.get(), 2, 1, row.sourcePixel);
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                      DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
                       .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 2, 1), row.expected);
@@ -233,10 +233,8 @@ TEST(ConvertDibToSurface, EightBitExpandsToSixteenAndTwentyFour) {
           std::tuple{24, Layout::Rgb, 0xFF8008u}}) {
         SCOPED_TRACE(depth);
         GlobalPtr<PackedDib> destination = MakeImage(2, 2, depth, layout);
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                      DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
                       .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 1, 0), expected);
@@ -258,54 +256,45 @@ TEST(ConvertDibToSurface, DeepSourceReducedToTheDestinationsTable) {
     }
     PutPixel(source.get(), 0, 0, 0x112131);
     PutPixel(source.get(), 1, 0, 0xEFDFCF);
-    PackedDib* pointer = source.get();
-    uint8_t* rows = DibBits(source.get());
-    ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                  ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+    ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                  DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
                   .Error(),
               kNoError);
     EXPECT_EQ(GetPixel(destination.get(), 0, 0), 42u);
     EXPECT_EQ(GetPixel(destination.get(), 1, 0), 43u);
 }
 
-TEST(ConvertDibToSurface, ReplacingFreesOnlyAnOwnedSource) {
+TEST(ConvertDibToSurface, ReplacingHandsBackACopyAndKeepsTheSource) {
     GlobalPtr<PackedDib> destination = MakeImage(2, 2, 24);
-    for (SourceOwnership ownership : {SourceOwnership::Owned, SourceOwnership::NotOwned}) {
-        SCOPED_TRACE(ownership == SourceOwnership::Owned ? "owned" : "not owned");
-        PackedDib* original = MakeImage(2, 2, 16, Layout::Bits565).release();
-        PutPixel(original, 0, 1, 0x07E0);
-        PackedDib* pointer = original;
-        uint8_t* rows = DibBits(original);
-        size_t blocks = base::GlobalBlockCount();
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                      ownership, codec::Dither::No)
-                      .Error(),
-                  kNoError);
-        ASSERT_NE(pointer, original);
-        EXPECT_EQ(rows, DibBits(pointer));
-        EXPECT_EQ(pointer->bmiHeader.biBitCount, 24);
-        EXPECT_EQ(pointer->bmiHeader.biCompression, kBiRgb);
-        EXPECT_EQ(GetPixel(pointer, 0, 1), 0x00FF00u);
-        EXPECT_EQ(base::GlobalBlockCount(), ownership == SourceOwnership::Owned ? blocks : blocks + 1);
-        FreeGlobalPtr(pointer);
-        if (ownership == SourceOwnership::NotOwned)
-            FreeGlobalPtr(original);
-    }
+    GlobalPtr<PackedDib> original = MakeImage(2, 2, 16, Layout::Bits565);
+    PutPixel(original.get(), 0, 1, 0x07E0);
+    size_t blocks = base::GlobalBlockCount();
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(destination.get(), nullptr, original.get(), DibBits(original.get()),
+                            ConvertMode::ReplaceSource, codec::Dither::No);
+    ASSERT_TRUE(converted.Ok());
+    ASSERT_TRUE(*converted);
+    PackedDib* copy = converted->get();
+    EXPECT_EQ(copy->bmiHeader.biBitCount, 24);
+    EXPECT_EQ(copy->bmiHeader.biCompression, kBiRgb);
+    EXPECT_EQ(GetPixel(copy, 0, 1), 0x00FF00u);
+    // The source is untouched and still there; only the copy is new.
+    EXPECT_EQ(GetPixel(original.get(), 0, 1), 0x07E0u);
+    EXPECT_EQ(base::GlobalBlockCount(), blocks + 1);
 }
 
 TEST(ConvertDibToSurface, ReplacingIntoEightBitsCarriesTheTable) {
     GlobalPtr<PackedDib> destination = MakeImage(2, 2, 8);
     testing::FillDistinctTable(destination.get());
     GlobalPtr<PackedDib> source = MakeImage(2, 2, 16, Layout::Bits565);
-    PackedDib* pointer = source.get();
-    uint8_t* rows = DibBits(source.get());
-    ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                  SourceOwnership::NotOwned, codec::Dither::Yes)
-                  .Error(),
-              kNoError);
-    GlobalPtr<PackedDib> converted(pointer);
-    EXPECT_EQ(converted->bmiHeader.biBitCount, 8);
-    EXPECT_EQ(DibColorTable(converted.get())[77], DibColorTable(destination.get())[77]);
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(destination.get(), nullptr, source.get(), DibBits(source.get()),
+                            ConvertMode::ReplaceSource, codec::Dither::Yes);
+    ASSERT_TRUE(converted.Ok());
+    GlobalPtr<PackedDib> copy = std::move(converted).Value();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->bmiHeader.biBitCount, 8);
+    EXPECT_EQ(DibColorTable(copy.get())[77], DibColorTable(destination.get())[77]);
 }
 
 TEST(BuildOptimizedPalette, OwnTableOrTheImagesColoursAmongTheFreeEntries) {
