@@ -36,11 +36,11 @@ struct HelpCall {
 class HelpRecorder {
 public:
     HelpRecorder() {
-        m_previous = user::SetHelpHandler([this](user::HWND, std::string_view file, user::UINT command,
-                                                 uintptr_t data) {
-            calls.push_back(HelpCall{std::string(file), command, data});
-            return true;
-        });
+        m_previous = user::SetHelpHandler(
+            [this](user::HWND, std::string_view file, user::UINT command, uintptr_t data) {
+                calls.push_back(HelpCall{std::string(file), command, data});
+                return true;
+            });
     }
     ~HelpRecorder() { user::SetHelpHandler(std::move(m_previous)); }
     HelpRecorder(const HelpRecorder&) = delete;
@@ -81,14 +81,18 @@ struct RecordedPut {
 // call goes on to the object, and the puts are kept in order.
 class RecordingDispatch final : public com::Object<com::IDispatch> {
 public:
-    RecordingDispatch(com::ComPtr<com::IDispatch> target, const com::Iid& iid) : m_target(std::move(target)), m_iid(iid) {}
+    RecordingDispatch(com::ComPtr<com::IDispatch> target, const com::Iid& iid)
+        : m_target(std::move(target)), m_iid(iid) {}
 
-    base::HRESULT GetIDsOfNames(std::span<const std::string_view> names, std::span<com::DispId> ids) override {
+    base::HRESULT GetIDsOfNames(std::span<const std::string_view> names,
+                                std::span<com::DispId> ids) override {
         return m_target->GetIDsOfNames(names, ids);
     }
     base::HRESULT Invoke(com::DispId member, com::InvokeKind kind, std::span<com::Variant> arguments,
-                         com::Variant* result, com::ExceptionInfo* exception, uint32_t* argumentError) override {
-        if (com::HasAny(kind, com::InvokeKind::PropertyPut | com::InvokeKind::PropertyPutRef) && !arguments.empty())
+                         com::Variant* result, com::ExceptionInfo* exception,
+                         uint32_t* argumentError) override {
+        if (com::HasAny(kind, com::InvokeKind::PropertyPut | com::InvokeKind::PropertyPutRef) &&
+            !arguments.empty())
             puts.push_back(RecordedPut{member, arguments.back().Referenced()});
         return m_target->Invoke(member, kind, arguments, result, exception, argumentError);
     }
@@ -132,14 +136,19 @@ protected:
     }
     void TearDown() override {
         user::testing::IdleSteps().clear();
-        if (openPage) {
-            (void)openPage->Deactivate();
-            (void)openPage->SetObjects({});
-            (void)openPage->SetPageSite(nullptr);
-            openPage = nullptr;
-        }
+        ClosePage();
         host.reset();
         user::testing::ResetWindowSystem();
+    }
+
+    // Ends the open page as a frame does.
+    void ClosePage() {
+        if (!openPage)
+            return;
+        (void)openPage->Deactivate();
+        (void)openPage->SetObjects({});
+        (void)openPage->SetPageSite(nullptr);
+        openPage = nullptr;
     }
 
     // Opens `page` for `object` in the container's window, as a frame does, and answers its window.
@@ -147,7 +156,8 @@ protected:
         openPage = com::ComPtr<com::IPropertyPage>(&page);
         EXPECT_EQ(page.SetPageSite(site.Get()), base::S_OK);
         com::IUnknown* objects[] = {object};
-        EXPECT_EQ(page.SetObjects(object ? std::span<com::IUnknown* const>(objects) : std::span<com::IUnknown* const>()),
+        EXPECT_EQ(page.SetObjects(object ? std::span<com::IUnknown* const>(objects)
+                                         : std::span<com::IUnknown* const>()),
                   base::S_OK);
         std::vector<user::HWND> before = user::GetChildWindows(host->Window());
         EXPECT_EQ(page.Activate(host->Window(), com::Rect{4, 4, 4, 4}, true), base::S_OK);
@@ -173,20 +183,42 @@ protected:
     }
 
     static void Pump() { user::DispatchPendingMessages(); }
-    static void Click(user::HWND dialog, int id) {
-        user::InjectClick(user::MouseButton::Left, user::testing::CentreOnScreen(user::GetDlgItem(dialog, id)));
-        Pump();
+
+    // Input only, for steps inside a modal loop: the loop handles it before the next step runs,
+    // so a step never handles the queue itself.
+    static void InjectClickOn(user::HWND dialog, int id) {
+        user::InjectClick(user::MouseButton::Left,
+                          user::testing::CentreOnScreen(user::GetDlgItem(dialog, id)));
     }
     // Gives the item the focus and types the strokes (key_strokes.h) over its whole text.
-    static void Type(user::HWND dialog, int id, std::string_view strokes) {
+    static void InjectTyping(user::HWND dialog, int id, std::string_view strokes) {
         user::SetFocus(user::GetDlgItem(dialog, id));
         user::testing::InjectStrokes("C-a " + std::string(strokes));
+    }
+    static void InjectStroke(int virtualKey) {
+        user::InjectKey(virtualKey, true);
+        user::InjectKey(virtualKey, false);
+    }
+
+    // The same, handled at once, outside modal loops.
+    static void Click(user::HWND dialog, int id) {
+        InjectClickOn(dialog, id);
+        Pump();
+    }
+    static void Type(user::HWND dialog, int id, std::string_view strokes) {
+        InjectTyping(dialog, id, strokes);
         Pump();
     }
     static void Stroke(int virtualKey) {
-        user::InjectKey(virtualKey, true);
-        user::InjectKey(virtualKey, false);
+        InjectStroke(virtualKey);
         Pump();
+    }
+    static user::MSG Message(user::HWND hwnd, user::UINT message, int wParam) {
+        user::MSG made;
+        made.hwnd = hwnd;
+        made.message = message;
+        made.wParam = static_cast<user::WPARAM>(wParam);
+        return made;
     }
     static bool Checked(user::HWND dialog, int id) {
         return user::IsDlgButtonChecked(dialog, id) == user::BST_CHECKED;
