@@ -38,6 +38,9 @@ TEST(NearestPaletteIndex, SmallestSumOfDifferencesLowerIndexOnATie) {
     // Both 30 and 20 are 10 away from (100, 105, 105) in sum; 40 is 10 away too: 20 wins.
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 105, 105)), 20);
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 100, 101)), 40);
+    // A palette index names its entry whatever its colour; one past the table is entry 0.
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(40)), 40);
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(300)), 0);
     GlobalPtr<PackedDib> deep = MakeImage(1, 1, 24);
     EXPECT_EQ(NearestPaletteIndex(deep.get(), base::Rgb(1, 2, 3)), 0);
     EXPECT_EQ(NearestPaletteIndex(nullptr, base::Rgb(1, 2, 3)), 0);
@@ -130,7 +133,7 @@ struct IndexedPair {
     }
     PackedDib* sourcePointer = nullptr;
     uint8_t* sourceRows = nullptr;
-    int Convert(ConvertMode mode) {
+    base::Result<void> Convert(ConvertMode mode) {
         sourcePointer = source.get();
         sourceRows = DibBits(source.get());
         return ConvertDibToSurface(destination.get(), DibBits(destination.get()), sourcePointer, sourceRows,
@@ -140,10 +143,10 @@ struct IndexedPair {
 
 TEST(ConvertDibToSurface, EqualTablesCopyInPlaceAndChangeNothingOtherwise) {
     IndexedPair pair;
-    EXPECT_EQ(pair.Convert(ConvertMode::ReplaceSource), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::ReplaceSource).Error(), kNoError);
     EXPECT_EQ(pair.sourcePointer, pair.source.get());
     EXPECT_EQ(GetPixel(pair.destination.get(), 0, 1), 0u);
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(GetPixel(pair.destination.get(), i % 4, i / 4), IndexedPair::kValues[i]);
 }
@@ -155,7 +158,7 @@ TEST(ConvertDibToSurface, TablesDifferingInAStaticColourAreRemapped) {
     testing::SetEntry(pair.destination.get(), 3, 1, 2, 3);
     RgbQuad moved = DibColorTable(pair.destination.get())[200];
     DibColorTable(pair.source.get())[5] = moved;
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     const uint8_t expected[8] = {0, 200, 9, 10, 100, 245, 246, 255};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -170,7 +173,7 @@ TEST(ConvertDibToSurface, TablesDifferingInAFreeEntryAreReduced) {
     // The destination has no entry 100 colour any more: pixel 100 goes to the entry nearest to it.
     RgbQuad old = DibColorTable(pair.source.get())[100];
     testing::SetEntry(pair.destination.get(), 100, 0, 0, 0);
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     uint32_t value = GetPixel(pair.destination.get(), 0, 1);
     std::span<const codec::RgbQuad, 256> table(
         reinterpret_cast<const codec::RgbQuad*>(DibColorTable(pair.destination.get())), 256);
@@ -212,7 +215,8 @@ TEST(ConvertDibToSurface, DeepFormatsInPlace) {
         PackedDib* pointer = source.get();
         uint8_t* rows = DibBits(source.get());
         ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+                      .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 2, 1), row.expected);
         EXPECT_EQ(GetPixel(destination.get(), 0, 0), 0u);
@@ -232,13 +236,14 @@ TEST(ConvertDibToSurface, EightBitExpandsToSixteenAndTwentyFour) {
         PackedDib* pointer = source.get();
         uint8_t* rows = DibBits(source.get());
         ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+                      .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 1, 0), expected);
     }
     GlobalPtr<PackedDib> deep = MakeImage(2, 2, 24);
     GlobalPtr<PackedDib> target = MakeImage(2, 2, 24);
-    EXPECT_EQ(ExpandFrom8Bit(target.get(), DibBits(target.get()), deep.get(), DibBits(deep.get())),
+    EXPECT_EQ(ExpandFrom8Bit(target.get(), DibBits(target.get()), deep.get(), DibBits(deep.get())).Error(),
               ErrUnsupportedColorDepth);
 }
 
@@ -256,7 +261,8 @@ TEST(ConvertDibToSurface, DeepSourceReducedToTheDestinationsTable) {
     PackedDib* pointer = source.get();
     uint8_t* rows = DibBits(source.get());
     ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                  ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+                                  ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No)
+                  .Error(),
               kNoError);
     EXPECT_EQ(GetPixel(destination.get(), 0, 0), 42u);
     EXPECT_EQ(GetPixel(destination.get(), 1, 0), 43u);
@@ -272,7 +278,8 @@ TEST(ConvertDibToSurface, ReplacingFreesOnlyAnOwnedSource) {
         uint8_t* rows = DibBits(original);
         size_t blocks = base::GlobalBlockCount();
         ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                      ownership, codec::Dither::No),
+                                      ownership, codec::Dither::No)
+                      .Error(),
                   kNoError);
         ASSERT_NE(pointer, original);
         EXPECT_EQ(rows, DibBits(pointer));
@@ -293,7 +300,8 @@ TEST(ConvertDibToSurface, ReplacingIntoEightBitsCarriesTheTable) {
     PackedDib* pointer = source.get();
     uint8_t* rows = DibBits(source.get());
     ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                  SourceOwnership::NotOwned, codec::Dither::Yes),
+                                  SourceOwnership::NotOwned, codec::Dither::Yes)
+                  .Error(),
               kNoError);
     GlobalPtr<PackedDib> converted(pointer);
     EXPECT_EQ(converted->bmiHeader.biBitCount, 8);
@@ -305,13 +313,13 @@ TEST(BuildOptimizedPalette, OwnTableOrTheImagesColoursAmongTheFreeEntries) {
     std::array<RgbQuad, 256> table{};
     GlobalPtr<PackedDib> indexed = MakeImage(1, 1, 8);
     testing::FillDistinctTable(indexed.get());
-    ASSERT_EQ(BuildOptimizedPalette(indexed.get(), table), kNoError);
+    ASSERT_EQ(BuildOptimizedPalette(indexed.get(), table).Error(), kNoError);
     EXPECT_EQ(table[33], DibColorTable(indexed.get())[33]);
     GlobalPtr<PackedDib> deep = MakeImage(2, 1, 24);
     PutPixel(deep.get(), 0, 0, 0x102030);
     PutPixel(deep.get(), 1, 0, 0x405060);
     table.fill(RgbQuad{1, 1, 1, 1});
-    ASSERT_EQ(BuildOptimizedPalette(deep.get(), table), kNoError);
+    ASSERT_EQ(BuildOptimizedPalette(deep.get(), table).Error(), kNoError);
     // No static colours on a 24-bit display: the ends are black.
     EXPECT_EQ(table[0], (RgbQuad{0, 0, 0, 0}));
     EXPECT_EQ(table[255], (RgbQuad{0, 0, 0, 0}));
