@@ -136,10 +136,10 @@ void Run(const uint8_t* data, size_t size) {
     engine.ResizeEngine(width, height);
     (void)engine.SetFrameSlots(frameSlots);
     for (int32_t frame = 0; frame < frameSlots; ++frame) {
-        base::Result<imaging::PackedDib*> image =
+        base::Result<imaging::GlobalPtr<imaging::PackedDib>> image =
             imaging::CreateBlankDib(1 + (switches + frame * 13) % 64, 1 + (width + frame) % 40, 24);
         if (image)
-            (void)engine.LoadFrameImage(frame, imaging::GlobalPtr<imaging::PackedDib>(image.Value()));
+            (void)engine.LoadFrameImage(frame, std::move(image).Value());
     }
     for (const FrameReferenceBytes& reference : references)
         (void)engine.FrameRefs().InsertFrameRef(reference.frameNumber, reference.linkType, reference.userId,
@@ -174,10 +174,10 @@ void Run(const uint8_t* data, size_t size) {
 
     // The same on a composite the backdrop clipped to part of the control.
     imaging::SurfaceSet composite;
-    if (composite.InitSurfaceSet(1) == 0) {
+    if (composite.InitSurfaceSet(1)) {
         imaging::PackedDib model{};
         model.bmiHeader = imaging::BitmapInfoHeader{40, width + 8, height + 8, 1, 24, 0, 0, 0, 0, 0, 0};
-        if (composite.CreateSurfaceFromDib(&model, nullptr, nullptr) == 0) {
+        if (composite.CreateSurfaceFromDib(&model, nullptr, nullptr)) {
             const imaging::Surface& entry = *composite.Entry(0);
             BackdropSurface surface{entry.dc, entry.palette, entry.header, entry.bits, entry.bitmap};
             engine.AdoptBackdropSurface(&surface);
