@@ -10,7 +10,7 @@
 
 #include "hypertext/bundle/bundle_format.h"
 #include "hypertext/engine/document_records.h"
-#include "hypertext/rtf/document_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/result.h"
 

@@ -11,7 +11,7 @@
 // block could not be allocated. Nothing the reader made stays allocated when it fails.
 
 #include "hypertext/engine/document_records.h"
-#include "hypertext/rtf/document_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/result.h"
 
