@@ -73,7 +73,9 @@ base::HRESULT TextLoads::OnLoadNotice(const controls::LoadNotice& notice) {
                              static_cast<int16_t>(slotNumber));
     base::HRESULT answer = base::S_OK;
     // The handlers of the events may have started or aborted loads: the load is looked up again.
-    if (notice.done && data && SlotOfLoad(notice.loadId))
+    // An empty file brings no block: a document of it is an empty document, a picture of it none.
+    bool brought = data || (base::Succeeded(notice.result) && kind != TextLoadKind::Image);
+    if (notice.done && brought && SlotOfLoad(notice.loadId))
         answer = m_host.InstallLoad(slotNumber, kind, std::move(data), notice.total);
     if (notice.done || base::Failed(notice.result))
         EndLoad(notice.loadId);

@@ -33,8 +33,8 @@ public:
     virtual void TellBackdrop(uint32_t request) = 0;
     virtual void FireReadyStateChange() = 0;
     virtual void FireAsyncProgress(bool done, int32_t total, int32_t error, int16_t slot) = 0;
-    // Installs what a finished load brought (the host owns the block); answers the result the
-    // load ends with: S_OK, or the failure to raise.
+    // Installs what a finished load brought (the host owns the block; an empty file's document
+    // comes without one); answers the result the load ends with: S_OK, or the failure to raise.
     virtual base::HRESULT InstallLoad(int32_t slot, TextLoadKind kind, base::GlobalBlock data,
                                       uint32_t total) = 0;
 };
