@@ -177,7 +177,7 @@ TEST_F(TextTest, AltTextColorIndexesAreCheckedAndInitAltColorTableTakesTheTextCo
     com::Variant result;
     EXPECT_EQ(
         dispatch->Invoke(kTextAltTextColor, com::InvokeKind::PropertyGet, outside, &result, nullptr, nullptr),
-        base::DISP_E_EXCEPTION);
+        base::InterfaceError(kErrInvalidIndex));
     std::vector<com::Variant> put = {I2(15), I4(0x000077)};
     ASSERT_EQ(
         dispatch->Invoke(kTextAltTextColor, com::InvokeKind::PropertyPut, put, nullptr, nullptr, nullptr),
