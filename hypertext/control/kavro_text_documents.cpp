@@ -108,8 +108,8 @@ base::HRESULT CKavroText::InstallRtf(base::GlobalBlock block, size_t length, boo
     if (!read)
         return Report(ReaderFailure(read.Error()));
     Document& document = read->document;
-    if (fontFromControl && document.fontCount == 0) {
-        // A document without a font table is shown in the control's font.
+    if (fontFromControl && !read->hasFontTable) {
+        // A document without a font table is shown in the control's font: its one font record.
         PlainTextFont font = FontForPlainText();
         FontRecord record{};
         std::strncpy(record.faceName, font.face.c_str(), sizeof record.faceName - 1);
