@@ -263,6 +263,8 @@ private:
     base::HRESULT InstallBundle(base::GlobalBlock block, size_t length, bool keepRefused);
     base::HRESULT InstallRtf(base::GlobalBlock block, size_t length, bool fontFromControl);
     base::HRESULT InstallPlainText(std::span<const uint8_t> text);
+    // LoadBundleHandle and LoadRTFHandle: a handle and the length of the document in it.
+    base::HRESULT LoadDocumentHandle(com::DispatchCall& call, TextLoadKind kind);
     base::HRESULT StartLoad(int32_t slot, TextLoadKind kind, const std::string& path);
     base::HRESULT DeliverFrameTo(int32_t frame, base::Result<controls::FramePtr> entered);
     base::HRESULT PutPictureInto(int32_t frame, com::DispatchCall& call);

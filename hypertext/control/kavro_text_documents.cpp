@@ -141,7 +141,7 @@ base::HRESULT CKavroText::InstallPlainText(std::span<const uint8_t> text) {
     return base::S_OK;
 }
 
-base::HRESULT CKavroText::LoadBundleHandle(com::DispatchCall& call) {
+base::HRESULT CKavroText::LoadDocumentHandle(com::DispatchCall& call, TextLoadKind kind) {
     auto handle = static_cast<base::HGLOBAL>(static_cast<uint32_t>(call.I4(0)));
     int32_t length = call.I4(1);
     if (!handle || length <= 0)
@@ -149,18 +149,17 @@ base::HRESULT CKavroText::LoadBundleHandle(com::DispatchCall& call) {
     base::Result<base::GlobalBlock> block = CheckedDocumentBlock(handle, length);
     if (!block)
         return Report(block.Error());
-    return InstallBundle(std::move(block).Value(), static_cast<size_t>(length), true);
+    if (kind == TextLoadKind::Bundle)
+        return InstallBundle(std::move(block).Value(), static_cast<size_t>(length), true);
+    return InstallRtf(std::move(block).Value(), static_cast<size_t>(length), false);
+}
+
+base::HRESULT CKavroText::LoadBundleHandle(com::DispatchCall& call) {
+    return LoadDocumentHandle(call, TextLoadKind::Bundle);
 }
 
 base::HRESULT CKavroText::LoadRTFHandle(com::DispatchCall& call) {
-    auto handle = static_cast<base::HGLOBAL>(static_cast<uint32_t>(call.I4(0)));
-    int32_t length = call.I4(1);
-    if (!handle || length <= 0)
-        return base::S_FALSE;
-    base::Result<base::GlobalBlock> block = CheckedDocumentBlock(handle, length);
-    if (!block)
-        return Report(block.Error());
-    return InstallRtf(std::move(block).Value(), static_cast<size_t>(length), false);
+    return LoadDocumentHandle(call, TextLoadKind::Rtf);
 }
 
 base::HRESULT CKavroText::LoadBundleBlob(com::DispatchCall& call) {

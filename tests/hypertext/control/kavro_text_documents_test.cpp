@@ -143,6 +143,20 @@ TEST_F(TextTest, GetTextAndReformatCheckTheirArguments) {
     EXPECT_EQ(Get(kTextNumChars).AsI4(), 0);
 }
 
+TEST_F(TextTest, ARefusedFrameIsFreedAndReportedAsNoPicture) {
+    AddText();
+    base::HGLOBAL noSlots = BlockOf(std::vector<uint8_t>(64, 0));
+    EXPECT_EQ(Call(kTextLoadFrameHandle, {com::Variant::FromI4(static_cast<int32_t>(noSlots))}),
+              Code(kErrInvalidIndex));
+    EXPECT_FALSE(BlockLives(noSlots));
+    ASSERT_EQ(Put(kTextMaxFrames, com::Variant::FromI2(1)), base::S_OK);
+    base::HGLOBAL garbage = BlockOf(std::vector<uint8_t>(64, 0x5A));
+    EXPECT_EQ(Call(kTextLoadFrameHandle, {com::Variant::FromI4(static_cast<int32_t>(garbage))}),
+              base::InterfaceError(1002));
+    EXPECT_FALSE(BlockLives(garbage));
+    EXPECT_EQ(LastEvent("FrameLoaded"), nullptr);
+}
+
 class SaveTest : public TextTest {
 protected:
     void SetUp() override {

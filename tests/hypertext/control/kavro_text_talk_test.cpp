@@ -4,6 +4,8 @@
 
 #include "text_fixture.h"
 
+#include <algorithm>
+
 namespace text_test {
 namespace {
 
@@ -44,6 +46,39 @@ TEST_F(TextTest, TheControlJoinsTheBackdropWhenItsWindowIsMadeAndLeavesWithItsSi
     EXPECT_EQ(backdrop->Calls().back().request, controls::TalkDetach);
     EXPECT_TRUE(backdrop->Registered().empty());
     EXPECT_FALSE(text->Registered());
+}
+
+TEST_F(TalkTest, AWindowMadeAgainLeavesItsOldRegistrationBeforeItJoinsAgain) {
+    auto inPlace = hosted->As<com::IOleInPlaceObject>();
+    ASSERT_EQ(inPlace->InPlaceDeactivate(), base::S_OK);
+    backdrop->ClearCalls();
+    auto object = hosted->As<com::IOleObject>();
+    ASSERT_EQ(
+        object->DoVerb(com::kVerbInPlaceActivate, nullptr, backdrop->Window(), com::Rect{20, 30, 220, 130}),
+        base::S_OK);
+    std::vector<uint32_t> requests = backdrop->Requests();
+    auto detach = std::find(requests.begin(), requests.end(), controls::TalkDetach);
+    auto attach = std::find(requests.begin(), requests.end(), controls::TalkAttach);
+    ASSERT_NE(detach, requests.end());
+    ASSERT_NE(attach, requests.end());
+    EXPECT_LT(detach - requests.begin(), attach - requests.begin());
+    EXPECT_EQ(backdrop->Registered().size(), 1u);
+}
+
+TEST_F(TextTest, StandAloneTheHoverEndsWhenThePointerLeavesTheWindow) {
+    AddText();
+    LoadText("ab cd");
+    ASSERT_EQ(Call(kTextAddLink, {com::Variant::FromI4(0), com::Variant::FromI4(1), com::Variant::FromI2(1),
+                                  com::Variant::FromI4(5)}),
+              base::S_OK);
+    host->Recorder().Clear();
+    Send(user::WM_MOUSEMOVE, 0, 26, 30);
+    Send(user::WM_MOUSEMOVE, 0, -3, 30);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"MouseMove", "MouseEnter", "LinkEnter", "LinkLeave", "MouseLeave"}));
+    host->Recorder().Clear();
+    Send(user::WM_MOUSEMOVE, 0, 60, 30);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"MouseMove", "MouseEnter"}));
 }
 
 TEST_F(TalkTest, TheTextIsPaintedIntoTheCompositeAtTheControlsPlace) {
