@@ -209,6 +209,7 @@ user::LRESULT CKavroText::OnCreate(user::UINT, user::WPARAM, user::LPARAM, bool&
                                        0, window, 0, nullptr);
     PlaceScrollBar();
     m_engine->ResizeEngine(m_rect.width, m_rect.height);
+    m_engine->SetEngineOrigin(m_rect.left, m_rect.top);
     if (!FindTheBackdrop())
         return 0;
     if (m_self) {
