@@ -8,13 +8,14 @@
 // counts, frame slots), then the raw records in that order (TextRun 20 bytes, ParagraphFormat
 // 96, LinkRecord 16, frame reference 12), then the text.
 
-#include "hypertext/engine/record_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/format_all_lines.h"
 #include "hypertext/links/hit_test.h"
 #include "hypertext/links/marking.h"
 #include "hypertext/paint/text_view.h"
 #include "hypertext/paint/vertical_positions.h"
+#include "imaging/kavro_error.h"
 #include "imaging/surfaces/surface_set.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/regions.h"
@@ -54,7 +55,8 @@ private:
 };
 
 template <class T> imaging::GlobalPtr<T> Block(const std::vector<T>& records) {
-    base::Result<imaging::GlobalPtr<T>> block = CopyToBlock(std::span<const T>(records));
+    base::Result<imaging::GlobalPtr<T>> block =
+        CopyToLockedBlock(SystemBlocks(), std::span<const T>(records), imaging::ErrOutOfMemory);
     return block ? std::move(block.Value()) : nullptr;
 }
 
