@@ -16,14 +16,12 @@
 #include "platform/com/control/page_values.h"
 #include "platform/com/control/spec_page.h"
 #include "platform/user/controls/colour_chooser.h"
-#include "platform/user/controls/message_box.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
 
 #include <array>
 #include <cstdio>
-#include <new>
 
 namespace hypertext {
 namespace {
@@ -322,10 +320,7 @@ private:
             put(kTextLinkFillColor, ColourValue(m_fill[type]));
         }
         put(kTextLinkType, com::Variant::FromI2(static_cast<int16_t>(m_originalLinkType)));
-        if (failures.empty())
-            return base::S_OK;
-        MessageBox(Window(), com::DescribeFailures(failures), Description().title, MB_OK | MB_ICONWARNING);
-        return base::S_FALSE;
+        return AnswerPuts(failures);
     }
 
     com::ComPtr<com::IDispatch> m_dispatch;
@@ -346,13 +341,7 @@ const com::CoclassInfo& KavroColorsPropPageClass() {
 }
 
 base::Result<com::ComPtr<com::IUnknown>> CreateKavroColorsPropPage(com::Module& module) {
-    try {
-        com::ComPtr<ColorsPropPage> page =
-            com::MakeObject<ColorsPropPage>(&module, TextPagesHelpPath(module));
-        return com::ComPtr<com::IUnknown>(page->Unknown());
-    } catch (const std::bad_alloc&) {
-        return base::Failure{base::E_OUTOFMEMORY};
-    }
+    return com::MakePageObject<ColorsPropPage>(&module, TextPagesHelpPath(module));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/com/control/page_base.h"
 
+#include "platform/user/controls/message_box.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/input.h"
 #include "platform/user/message_loop.h"
@@ -183,6 +184,14 @@ void PageBase::OpenHelp(uint32_t context) const {
     if (m_description.helpPath.empty())
         return;
     (void)user::WinHelp(m_window, m_description.helpPath, user::HELP_CONTEXT, context);
+}
+
+HRESULT PageBase::AnswerPuts(const std::vector<PutFailure>& failures) const {
+    if (failures.empty())
+        return base::S_OK;
+    user::MessageBox(m_window, DescribeFailures(failures), m_description.title,
+                     user::MB_OK | user::MB_ICONWARNING);
+    return base::S_FALSE;
 }
 
 void PageBase::RunFill() {

@@ -10,12 +10,15 @@
 //
 // Interface thread only.
 
+#include "platform/com/control/page_values.h"
 #include "platform/com/control/property_page.h"
 #include "platform/com/module.h"
 #include "platform/user/controls/dialog.h"
 
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace com {
 
@@ -80,6 +83,9 @@ protected:
     bool Filling() const { return m_filling; }
     // Opens the help file at this topic.
     void OpenHelp(uint32_t context) const;
+    // What Apply answers after its puts: S_OK when none was refused; else the refusals are told
+    // to the user in one message and the answer is S_FALSE.
+    HRESULT AnswerPuts(const std::vector<PutFailure>& failures) const;
     const PageDescription& Description() const { return m_description; }
 
 private:
@@ -95,6 +101,17 @@ private:
     bool m_dirty = false;
     bool m_filling = false;
 };
+
+// A page object of class `Page` made from `arguments`, as the page's IUnknown.
+template <class Page, class... Arguments>
+base::Result<ComPtr<IUnknown>> MakePageObject(Arguments&&... arguments) {
+    try {
+        ComPtr<Page> page = MakeObject<Page>(std::forward<Arguments>(arguments)...);
+        return ComPtr<IUnknown>(page->Unknown());
+    } catch (const std::bad_alloc&) {
+        return base::Failure{base::E_OUTOFMEMORY};
+    }
+}
 
 // The help topic kept with a dialog item (its window data).
 void SetItemHelpContext(user::HWND item, uint32_t context);

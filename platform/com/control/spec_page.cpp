@@ -6,8 +6,6 @@
 #include "platform/user/input.h"
 #include "platform/user/window.h"
 
-#include <new>
-
 namespace com {
 namespace {
 
@@ -305,11 +303,7 @@ HRESULT SpecPage::ApplyFields(IUnknown& object) {
         if (auto failure = PutValue(*m_dispatch, dispid, value))
             failures.push_back(std::move(*failure));
     }
-    if (failures.empty())
-        return base::S_OK;
-    user::MessageBox(Window(), DescribeFailures(failures), Description().title,
-                     user::MB_OK | user::MB_ICONWARNING);
-    return base::S_FALSE;
+    return AnswerPuts(failures);
 }
 
 HRESULT SpecPage::EditProperty(DispId dispid) {
@@ -326,12 +320,7 @@ HRESULT SpecPage::EditProperty(DispId dispid) {
 }
 
 base::Result<ComPtr<IUnknown>> CreateSpecPage(Module& module, const PageSpec& spec, std::string helpPath) {
-    try {
-        ComPtr<SpecPage> page = MakeObject<SpecPage>(&module, spec, std::move(helpPath));
-        return ComPtr<IUnknown>(page->Unknown());
-    } catch (const std::bad_alloc&) {
-        return base::Failure{base::E_OUTOFMEMORY};
-    }
+    return MakePageObject<SpecPage>(&module, spec, std::move(helpPath));
 }
 
 } // namespace com

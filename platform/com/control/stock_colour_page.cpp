@@ -12,12 +12,10 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/colour_chooser.h"
-#include "platform/user/controls/message_box.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/window.h"
 
 #include <cstdio>
-#include <new>
 
 namespace com {
 namespace {
@@ -248,10 +246,7 @@ private:
             else
                 property.changed = false;
         }
-        if (failures.empty())
-            return base::S_OK;
-        MessageBox(Window(), DescribeFailures(failures), Description().title, MB_OK | MB_ICONWARNING);
-        return base::S_FALSE;
+        return AnswerPuts(failures);
     }
 
     ComPtr<IDispatch> m_dispatch;
@@ -262,12 +257,7 @@ private:
 
 base::Result<ComPtr<IUnknown>> CreateStockColourPage(const Clsid& clsid) {
     (void)clsid;
-    try {
-        ComPtr<StockColourPage> page = MakeObject<StockColourPage>();
-        return ComPtr<IUnknown>(page->Unknown());
-    } catch (const std::bad_alloc&) {
-        return base::Failure{base::E_OUTOFMEMORY};
-    }
+    return MakePageObject<StockColourPage>();
 }
 
 } // namespace com

@@ -12,12 +12,10 @@
 #include "platform/gdi/font_library.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
-#include "platform/user/controls/message_box.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/window.h"
 
 #include <algorithm>
-#include <new>
 
 namespace com {
 namespace {
@@ -320,10 +318,7 @@ private:
             else
                 property.changed = false;
         }
-        if (failures.empty())
-            return base::S_OK;
-        MessageBox(Window(), DescribeFailures(failures), Description().title, MB_OK | MB_ICONWARNING);
-        return base::S_FALSE;
+        return AnswerPuts(failures);
     }
 
     ComPtr<IDispatch> m_dispatch;
@@ -334,12 +329,7 @@ private:
 
 base::Result<ComPtr<IUnknown>> CreateStockFontPage(const Clsid& clsid) {
     (void)clsid;
-    try {
-        ComPtr<StockFontPage> page = MakeObject<StockFontPage>();
-        return ComPtr<IUnknown>(page->Unknown());
-    } catch (const std::bad_alloc&) {
-        return base::Failure{base::E_OUTOFMEMORY};
-    }
+    return MakePageObject<StockFontPage>();
 }
 
 } // namespace com

@@ -7,7 +7,9 @@
 #include "platform/base/clock.h"
 #include "platform/com/control/property_page.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/hosting.h"
 #include "platform/user/controls/dialog.h"
+#include "platform/user/controls/message_box.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/win_help.h"
 #include "tests/support/container/test_container.h"
@@ -24,6 +26,59 @@
 namespace pagetest {
 
 constexpr user::RECT kContainerScreenRect{40, 40, 640, 440};
+
+// The property frame's tab strip and Apply button.
+constexpr int kFrameTabsId = 0x3020;
+constexpr int kFrameApplyId = 0x3021;
+
+// The property frame among the dialogs up now (a message box may be over it), or 0.
+inline user::HWND ShownFrame() {
+    for (user::HWND shown : user::testing::ShownDialogs())
+        if (user::GetWindowText(shown).ends_with(" Properties"))
+            return shown;
+    return 0;
+}
+// The page the frame shows now, or 0.
+inline user::HWND ShownPage(user::HWND frame) {
+    for (user::HWND child : user::GetChildWindows(frame))
+        if (user::GetClassName(child) == user::kDialogClass && user::IsWindowVisible(child))
+            return child;
+    return 0;
+}
+inline std::vector<std::string> TabTexts(user::HWND frame) {
+    std::vector<std::string> tabs;
+    user::HWND strip = user::GetDlgItem(frame, kFrameTabsId);
+    auto count = user::SendMessage(strip, user::TCM_GETITEMCOUNT, 0, 0);
+    for (int index = 0; index < count; ++index) {
+        user::TCITEM tab;
+        tab.mask = user::TCIF_TEXT;
+        user::SendMessage(strip, user::TCM_GETITEM, static_cast<user::WPARAM>(index),
+                          reinterpret_cast<user::LPARAM>(&tab));
+        tabs.push_back(tab.pszText);
+    }
+    return tabs;
+}
+inline void InjectTabClick(user::HWND frame, int index) {
+    user::HWND strip = user::GetDlgItem(frame, kFrameTabsId);
+    user::RECT tab;
+    user::SendMessage(strip, user::TCM_GETITEMRECT, static_cast<user::WPARAM>(index),
+                      reinterpret_cast<user::LPARAM>(&tab));
+    user::POINT centre{tab.left + tab.Width() / 2, tab.top + tab.Height() / 2};
+    user::ClientToScreen(strip, &centre);
+    user::InjectClick(user::MouseButton::Left, centre);
+}
+// Runs the properties verb of a hosted control: the frame is modal, so its steps are queued first.
+inline base::HRESULT DoPropertiesVerb(com::IUnknown* control, user::HWND parent, const com::Rect& rect) {
+    auto object = com::QueryAs<com::IOleObject>(control);
+    if (!object)
+        return base::E_NOINTERFACE;
+    com::ComPtr<com::IOleClientSite> clientSite;
+    base::HRESULT hr =
+        object->GetClientSite(reinterpret_cast<com::IOleClientSite**>(clientSite.ReleaseAndGetAddress()));
+    if (base::Failed(hr))
+        return hr;
+    return object->DoVerb(1, clientSite.Get(), parent, rect);
+}
 
 struct HelpCall {
     std::string file;
@@ -183,6 +238,31 @@ protected:
     }
 
     static void Pump() { user::DispatchPendingMessages(); }
+
+    // Opens the frame with the control's properties verb; each step runs inside it with the frame.
+    base::HRESULT RunFrame(com::IUnknown* control, const com::Rect& rect,
+                           std::vector<std::function<void(user::HWND frame)>> steps) {
+        for (auto& step : steps)
+            Idle([step = std::move(step)] {
+                user::HWND frame = ShownFrame();
+                ASSERT_TRUE(frame);
+                step(frame);
+            });
+        return DoPropertiesVerb(control, host->Window(), rect);
+    }
+    // Applies the open page while a message box comes up; answers the box's text and title (the
+    // box is closed).
+    std::pair<std::string, std::string> ApplyThroughBox(base::HRESULT expected) {
+        std::pair<std::string, std::string> seen;
+        Idle([&seen] {
+            user::HWND box = ShownBox();
+            ASSERT_TRUE(box);
+            seen = {user::GetDlgItemText(box, user::kMessageBoxTextId), user::GetWindowText(box)};
+            InjectClickOn(box, user::IDOK);
+        });
+        EXPECT_EQ(openPage->Apply(), expected);
+        return seen;
+    }
 
     // Input only, for steps inside a modal loop: the loop handles it before the next step runs,
     // so a step never handles the queue itself.

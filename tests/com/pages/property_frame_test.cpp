@@ -17,8 +17,6 @@ using testing::kDispIdAutoSize;
 using testing::kDispIdLevel;
 using testing::SampleControl;
 
-constexpr int kTabsId = 0x3020;
-constexpr int kApplyId = 0x3021;
 constexpr int kEnabledItem = 401;
 constexpr int kLevelItem = 402;
 
@@ -61,44 +59,10 @@ protected:
     }
     // Opens the frame with the properties verb; the steps run inside it.
     HRESULT RunFrame(std::vector<std::function<void(user::HWND frame)>> steps) {
-        for (auto& step : steps)
-            Idle([step = std::move(step)] {
-                user::HWND frame = Frame();
-                ASSERT_TRUE(frame);
-                step(frame);
-            });
-        auto object = hosted->As<IOleObject>();
-        ComPtr<IOleClientSite> clientSite;
-        EXPECT_EQ(
-            object->GetClientSite(reinterpret_cast<IOleClientSite**>(clientSite.ReleaseAndGetAddress())),
-            base::S_OK);
-        return object->DoVerb(1, clientSite.Get(), host->Window(), sample->PositionRect());
-    }
-    // The frame among the dialogs up now (a message box may be over it).
-    static user::HWND Frame() {
-        for (user::HWND shown : user::testing::ShownDialogs())
-            if (user::GetWindowText(shown).ends_with(" Properties"))
-                return shown;
-        return 0;
-    }
-    // The page shown in the frame now.
-    static user::HWND ShownPage(user::HWND frame) {
-        for (user::HWND child : user::GetChildWindows(frame))
-            if (user::GetClassName(child) == user::kDialogClass && user::IsWindowVisible(child))
-                return child;
-        return 0;
+        return PageTest::RunFrame(hosted->Object(), sample->PositionRect(), std::move(steps));
     }
     static bool ApplyEnabled(user::HWND frame) {
-        return user::IsWindowEnabled(user::GetDlgItem(frame, kApplyId));
-    }
-    static void ClickTab(user::HWND frame, int index) {
-        user::HWND tabs = user::GetDlgItem(frame, kTabsId);
-        user::RECT tab;
-        user::SendMessage(tabs, user::TCM_GETITEMRECT, static_cast<user::WPARAM>(index),
-                          reinterpret_cast<user::LPARAM>(&tab));
-        user::POINT centre{tab.left + tab.Width() / 2, tab.top + tab.Height() / 2};
-        user::ClientToScreen(tabs, &centre);
-        user::InjectClick(user::MouseButton::Left, centre);
+        return user::IsWindowEnabled(user::GetDlgItem(frame, pagetest::kFrameApplyId));
     }
     int16_t Level() { return GetProperty(*hosted->Dispatch(), kDispIdLevel).Value().AsI2(); }
 
@@ -111,30 +75,22 @@ TEST_F(PropertyFrameTest, ShowsATabPerPageAndEnablesApplyWhileAPageIsDirty) {
     HRESULT shown = RunFrame({
         [&](user::HWND frame) {
             EXPECT_EQ(user::GetWindowText(frame), "SampleControl Properties");
-            user::HWND strip = user::GetDlgItem(frame, kTabsId);
-            auto count = user::SendMessage(strip, user::TCM_GETITEMCOUNT, 0, 0);
-            for (int index = 0; index < count; ++index) {
-                user::TCITEM tab;
-                tab.mask = user::TCIF_TEXT;
-                user::SendMessage(strip, user::TCM_GETITEM, static_cast<user::WPARAM>(index),
-                                  reinterpret_cast<user::LPARAM>(&tab));
-                tabs.push_back(tab.pszText);
-            }
+            tabs = pagetest::TabTexts(frame);
             EXPECT_FALSE(ApplyEnabled(frame));
-            InjectClickOn(ShownPage(frame), kEnabledItem);
+            InjectClickOn(pagetest::ShownPage(frame), kEnabledItem);
         },
         [&](user::HWND frame) {
             EXPECT_TRUE(ApplyEnabled(frame));
-            InjectClickOn(frame, kApplyId);
+            InjectClickOn(frame, pagetest::kFrameApplyId);
         },
         [&](user::HWND frame) {
             EXPECT_FALSE(ApplyEnabled(frame));
             EXPECT_FALSE(GetProperty(*hosted->Dispatch(), kDispIdEnabled).Value().AsBool());
-            ClickTab(frame, 1);
+            pagetest::InjectTabClick(frame, 1);
         },
         [&](user::HWND frame) {
             // The colour page now: the sample has no colour property to list.
-            user::HWND page = ShownPage(frame);
+            user::HWND page = pagetest::ShownPage(frame);
             ASSERT_TRUE(page);
             EXPECT_FALSE(user::GetDlgItem(page, kEnabledItem));
             InjectClickOn(frame, user::IDCANCEL);
@@ -146,11 +102,11 @@ TEST_F(PropertyFrameTest, ShowsATabPerPageAndEnablesApplyWhileAPageIsDirty) {
 }
 
 TEST_F(PropertyFrameTest, OkWritesTheDirtyPagesAndCancelWritesNothing) {
-    RunFrame({[](user::HWND frame) { InjectTyping(ShownPage(frame), kLevelItem, "6"); },
+    RunFrame({[](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kLevelItem, "6"); },
               [](user::HWND frame) { InjectClickOn(frame, user::IDCANCEL); }});
     EXPECT_EQ(Level(), 0);
     EXPECT_TRUE(host->Recorder().NoticeIds("sample", container::NoticeKind::Changed).empty());
-    RunFrame({[](user::HWND frame) { InjectTyping(ShownPage(frame), kLevelItem, "6"); },
+    RunFrame({[](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kLevelItem, "6"); },
               [](user::HWND frame) { InjectClickOn(frame, user::IDOK); }});
     EXPECT_EQ(Level(), 6);
     EXPECT_THAT(host->Recorder().NoticeIds("sample", container::NoticeKind::Changed),
@@ -160,14 +116,14 @@ TEST_F(PropertyFrameTest, OkWritesTheDirtyPagesAndCancelWritesNothing) {
 TEST_F(PropertyFrameTest, OkStaysOpenWhileAPageRefusesItsValues) {
     bool stillOpen = false;
     RunFrame({
-        [](user::HWND frame) { InjectTyping(ShownPage(frame), kLevelItem, "4 0 0 0 0"); },
+        [](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kLevelItem, "4 0 0 0 0"); },
         [](user::HWND frame) { InjectClickOn(frame, user::IDOK); },
         [](user::HWND) {
             std::vector<user::HWND> shown =
                 user::testing::ShownDialogs(); // the page's message over the frame
             ASSERT_EQ(shown.size(), 2u);
             user::HWND box = shown.front();
-            ASSERT_NE(box, Frame());
+            ASSERT_NE(box, pagetest::ShownFrame());
             InjectClickOn(box, user::IDOK);
         },
         [&](user::HWND frame) {
@@ -194,7 +150,7 @@ TEST_F(PropertyFrameTest, TabRunsThroughTheFrameAndThePageAndEscapeCancels) {
         };
     };
     RunFrame({
-        [](user::HWND frame) { user::SetFocus(user::GetDlgItem(frame, kTabsId)); },
+        [](user::HWND frame) { user::SetFocus(user::GetDlgItem(frame, pagetest::kFrameTabsId)); },
         stroke(user::VK_TAB),
         stroke(user::VK_TAB),
         stroke(user::VK_TAB),
@@ -203,19 +159,19 @@ TEST_F(PropertyFrameTest, TabRunsThroughTheFrameAndThePageAndEscapeCancels) {
         stroke(user::VK_ESCAPE),
     });
     // Apply is disabled and passed over; Shift+Tab goes back; Escape on the frame's button cancels.
-    EXPECT_THAT(focusOrder,
-                ElementsAre(kTabsId, kEnabledItem, kLevelItem, user::IDOK, user::IDCANCEL, user::IDOK));
+    EXPECT_THAT(focusOrder, ElementsAre(pagetest::kFrameTabsId, kEnabledItem, kLevelItem, user::IDOK,
+                                        user::IDCANCEL, user::IDOK));
     EXPECT_TRUE(user::testing::ShownDialogs().empty());
 }
 
 TEST_F(PropertyFrameTest, EnterAndEscapeInThePageAreTheFramesButtons) {
     RunFrame({
-        [](user::HWND frame) { InjectTyping(ShownPage(frame), kLevelItem, "3"); },
+        [](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kLevelItem, "3"); },
         [](user::HWND) { InjectStroke(user::VK_RETURN); },
     });
     EXPECT_EQ(Level(), 3);
     RunFrame({
-        [](user::HWND frame) { InjectTyping(ShownPage(frame), kLevelItem, "8"); },
+        [](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kLevelItem, "8"); },
         [](user::HWND) { InjectStroke(user::VK_ESCAPE); },
     });
     EXPECT_EQ(Level(), 3);

@@ -108,18 +108,6 @@ protected:
     }
     void Set(DispId dispid, Variant value) { ASSERT_TRUE(PutProperty(*control, dispid, value)); }
     Variant Get(DispId dispid) { return GetProperty(*control, dispid).Value(); }
-    // Applies while a message box comes up, and answers the box's text and title; the box is closed.
-    std::pair<std::string, std::string> ApplyThroughBox(HRESULT expected) {
-        std::pair<std::string, std::string> seen;
-        Idle([&seen] {
-            user::HWND box = ShownBox();
-            ASSERT_TRUE(box);
-            seen = {user::GetDlgItemText(box, user::kMessageBoxTextId), user::GetWindowText(box)};
-            InjectClickOn(box, user::IDOK);
-        });
-        EXPECT_EQ(page->Apply(), expected);
-        return seen;
-    }
 
     ComPtr<SampleControl> sample;
     ComPtr<IDispatch> control;

@@ -77,18 +77,6 @@ protected:
             names.push_back(com::MemberName(*control, dispid));
         return names;
     }
-    // Applies while a message box comes up; answers the box's text and title (the box is closed).
-    std::pair<std::string, std::string> ApplyThroughBox(base::HRESULT expected) {
-        std::pair<std::string, std::string> seen;
-        Idle([&seen] {
-            user::HWND box = ShownBox();
-            ASSERT_TRUE(box);
-            seen = {user::GetDlgItemText(box, user::kMessageBoxTextId), user::GetWindowText(box)};
-            InjectClickOn(box, user::IDOK);
-        });
-        EXPECT_EQ(page->Apply(), expected);
-        return seen;
-    }
 
     std::unique_ptr<com::ObjectCreator> creator;
     container::HostedControl* hosted = nullptr;

@@ -17,7 +17,6 @@ constexpr int kHAlignList = 253;
 constexpr int kBackStyleFirst = 211;
 constexpr int kBackStyleSecond = 213;
 constexpr int kCaptionItem = 255;
-constexpr int kTabsId = 0x3020;
 
 std::string ListText(user::HWND dialog, int id, int index) {
     char text[128] = {};
@@ -152,69 +151,25 @@ TEST_F(GraphicsPageTest, TheScrollPagesRadioPairsFollowTheirStyles) {
 
 // The label's properties verb opens the frame with the pages of its list, its own from the
 // library the label came from.
-class LabelFrameTest : public GraphicsPageTest {
-protected:
-    base::HRESULT RunFrame(std::vector<std::function<void(user::HWND frame)>> steps) {
-        for (auto& step : steps)
-            Idle([step = std::move(step)] {
-                user::HWND frame = 0;
-                for (user::HWND shown : user::testing::ShownDialogs())
-                    if (user::GetWindowText(shown).ends_with(" Properties"))
-                        frame = shown;
-                ASSERT_TRUE(frame);
-                step(frame);
-            });
-        auto object = hosted->As<com::IOleObject>();
-        com::ComPtr<com::IOleClientSite> clientSite;
-        EXPECT_EQ(
-            object->GetClientSite(reinterpret_cast<com::IOleClientSite**>(clientSite.ReleaseAndGetAddress())),
-            base::S_OK);
-        return object->DoVerb(1, clientSite.Get(), host->Window(), com::Rect{300, 300, 360, 340});
-    }
-    static user::HWND ShownPage(user::HWND frame) {
-        for (user::HWND child : user::GetChildWindows(frame))
-            if (user::GetClassName(child) == user::kDialogClass && user::IsWindowVisible(child))
-                return child;
-        return 0;
-    }
-    static void ClickTab(user::HWND frame, int index) {
-        user::HWND tabs = user::GetDlgItem(frame, kTabsId);
-        user::RECT tab;
-        user::SendMessage(tabs, user::TCM_GETITEMRECT, static_cast<user::WPARAM>(index),
-                          reinterpret_cast<user::LPARAM>(&tab));
-        user::POINT centre{tab.left + tab.Width() / 2, tab.top + tab.Height() / 2};
-        user::ClientToScreen(tabs, &centre);
-        user::InjectClick(user::MouseButton::Left, centre);
-    }
-    static std::vector<std::string> Tabs(user::HWND frame) {
-        std::vector<std::string> tabs;
-        user::HWND strip = user::GetDlgItem(frame, kTabsId);
-        auto count = user::SendMessage(strip, user::TCM_GETITEMCOUNT, 0, 0);
-        for (int index = 0; index < count; ++index) {
-            user::TCITEM tab;
-            tab.mask = user::TCIF_TEXT;
-            user::SendMessage(strip, user::TCM_GETITEM, static_cast<user::WPARAM>(index),
-                              reinterpret_cast<user::LPARAM>(&tab));
-            tabs.push_back(tab.pszText);
-        }
-        return tabs;
-    }
-};
+using LabelFrameTest = GraphicsPageTest;
 
 TEST_F(LabelFrameTest, CancelWritesNothingAndOkWritesTheChangeOfTheLibrarysPage) {
     AddControl("KavroLabel", com::kIidKavroLabel);
     Set("ZLevel", com::Variant::FromI2(2));
     std::vector<std::string> tabs;
     auto typeZLevel = [&tabs](user::HWND frame) {
-        tabs = Tabs(frame);
-        ClickTab(frame, 2);
+        tabs = pagetest::TabTexts(frame);
+        pagetest::InjectTabClick(frame, 2);
     };
-    auto type = [](user::HWND frame) { InjectTyping(ShownPage(frame), kZLevelItem, "9"); };
-    EXPECT_EQ(RunFrame({typeZLevel, type, [](user::HWND frame) { InjectClickOn(frame, user::IDCANCEL); }}),
+    auto type = [](user::HWND frame) { InjectTyping(pagetest::ShownPage(frame), kZLevelItem, "9"); };
+    const com::Rect rect{300, 300, 360, 340};
+    EXPECT_EQ(RunFrame(hosted->Object(), rect,
+                       {typeZLevel, type, [](user::HWND frame) { InjectClickOn(frame, user::IDCANCEL); }}),
               base::S_OK);
     EXPECT_EQ(tabs, (std::vector<std::string>{"Color", "Font", "General"}));
     EXPECT_EQ(GetI4("ZLevel"), 2);
-    EXPECT_EQ(RunFrame({typeZLevel, type, [](user::HWND frame) { InjectClickOn(frame, user::IDOK); }}),
+    EXPECT_EQ(RunFrame(hosted->Object(), rect,
+                       {typeZLevel, type, [](user::HWND frame) { InjectClickOn(frame, user::IDOK); }}),
               base::S_OK);
     EXPECT_EQ(GetI4("ZLevel"), 9);
     EXPECT_TRUE(user::testing::ShownDialogs().empty());
