@@ -26,7 +26,7 @@ constexpr com::ApplyCheck kChecks[] = {
     {kWipeSpeedItem, 0, 100, "The WipeSpeed must be between 0 and 100", "Property Value Error"},
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroBackdrop,
     .titleId = kStringBackdropPropsTitle,
     .helpFileId = kStringBackdropPropsHelpFile,
@@ -47,7 +47,7 @@ const com::CoclassInfo& KavroBackdropPropsClass() {
 } // namespace
 
 com::ClassEntry KavroBackdropPropsEntry() {
-    return PropsEntry<&KavroBackdropPropsClass, kSpec>();
+    return PropsEntry<&KavroBackdropPropsClass, kPageTable>();
 }
 
 } // namespace controls

@@ -35,7 +35,7 @@ constexpr com::DispId kOrder[] = {
     kButtonAnimEndFrame, kButtonAnimRate,  kButtonCaption,
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroButton,
     .titleId = kStringButtonPropsTitle,
     .helpFileId = kStringButtonPropsHelpFile,
@@ -56,7 +56,7 @@ const com::CoclassInfo& KavroButtonPropsClass() {
 } // namespace
 
 com::ClassEntry KavroButtonPropsEntry() {
-    return PropsEntry<&KavroButtonPropsClass, kSpec>();
+    return PropsEntry<&KavroButtonPropsClass, kPageTable>();
 }
 
 } // namespace controls

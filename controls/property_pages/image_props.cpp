@@ -33,7 +33,7 @@ constexpr com::DispId kOrder[] = {
     kImageAnimStartFrame, kImageAnimEndFrame, kImageAnimRate,  kImageThumbnail,
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroImage,
     .titleId = kStringImagePropsTitle,
     .helpFileId = kStringImagePropsHelpFile,
@@ -54,7 +54,7 @@ const com::CoclassInfo& KavroImagePropsClass() {
 } // namespace
 
 com::ClassEntry KavroImagePropsEntry() {
-    return PropsEntry<&KavroImagePropsClass, kSpec>();
+    return PropsEntry<&KavroImagePropsClass, kPageTable>();
 }
 
 } // namespace controls

@@ -29,7 +29,7 @@ constexpr com::DispId kOrder[] = {
     kLabelBackStyle, kLabelZLevel,  kLabelHiLiteWidth, kLabelHAlign, kLabelVAlign,     kLabelCaption,
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroLabel,
     .titleId = kStringLabelPropsTitle,
     .helpFileId = kStringLabelPropsHelpFile,
@@ -50,7 +50,7 @@ const com::CoclassInfo& KavroLabelPropsClass() {
 } // namespace
 
 com::ClassEntry KavroLabelPropsEntry() {
-    return PropsEntry<&KavroLabelPropsClass, kSpec>();
+    return PropsEntry<&KavroLabelPropsClass, kPageTable>();
 }
 
 } // namespace controls

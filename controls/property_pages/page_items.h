@@ -2,7 +2,7 @@
 // The items several pages of the graphics controls share: the same ids, labels and help topics on
 // every page, each bound to the DISPID of the control the page edits.
 
-#include "platform/com/control/page_spec.h"
+#include "platform/com/control/page_table.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #pragma once
-// The class-table entry of a graphics control's property page: the page of a spec, counted in
+// The class-table entry of a graphics control's property page: the page its table describes, counted in
 // the library's module, whose F1 opens the library's help file.
 
 #include "platform/com/control/page_class.h"
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 
 #include <string>
 
@@ -12,13 +12,13 @@ namespace controls {
 // The file F1 opens: "Snapvane.hlp" in the library's folder (empty when the folder is unknown).
 std::string PagesHelpFile();
 
-template <const com::PageSpec& Spec>
+template <const com::PageTable& Table>
 base::Result<com::ComPtr<com::IUnknown>> CreatePropsPage(com::Module& module) {
-    return com::CreateSpecPage(module, Spec, PagesHelpFile());
+    return com::CreateTablePage(module, Table, PagesHelpFile());
 }
 
-template <const com::CoclassInfo& (*Class)(), const com::PageSpec& Spec> com::ClassEntry PropsEntry() {
-    return com::ClassEntry{&Class(), &CreatePropsPage<Spec>, &com::PageClassScript<Class>};
+template <const com::CoclassInfo& (*Class)(), const com::PageTable& Table> com::ClassEntry PropsEntry() {
+    return com::ClassEntry{&Class(), &CreatePropsPage<Table>, &com::PageClassScript<Class>};
 }
 
 } // namespace controls

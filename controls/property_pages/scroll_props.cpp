@@ -38,7 +38,7 @@ constexpr com::DispId kOrder[] = {
     kScrollThumbClickStyle, kScrollStretchMode,
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroScroll,
     .titleId = kStringScrollPropsTitle,
     .helpFileId = kStringScrollPropsHelpFile,
@@ -59,7 +59,7 @@ const com::CoclassInfo& KavroScrollPropsClass() {
 } // namespace
 
 com::ClassEntry KavroScrollPropsEntry() {
-    return PropsEntry<&KavroScrollPropsClass, kSpec>();
+    return PropsEntry<&KavroScrollPropsClass, kPageTable>();
 }
 
 } // namespace controls

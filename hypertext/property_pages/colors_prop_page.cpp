@@ -14,7 +14,7 @@
 #include "platform/com/control/page_class.h"
 #include "platform/com/control/page_panel.h"
 #include "platform/com/control/page_values.h"
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 #include "platform/user/controls/colour_chooser.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/input.h"

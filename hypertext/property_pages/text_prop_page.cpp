@@ -6,7 +6,7 @@
 #include "hypertext/property_pages/text_property_pages.h"
 #include "platform/com/class_ids.h"
 #include "platform/com/control/page_class.h"
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 
 namespace hypertext {
 namespace {
@@ -34,11 +34,12 @@ constexpr int ItemId(com::DispId dispid) {
 constexpr int kMarkingItem = 300;
 constexpr int kUseBundleOptionsItem = 238;
 
-// Three columns (check boxes, then two of numbers) of rows 10 units high.
+// Three columns (check boxes, then two of numbers) of rows 10 units high, wide enough for the
+// longest labels in the dialog font.
 enum Column { kChecks, kMiddle, kNumbers };
 constexpr user::RECT Cell(Column column, int row, int columns = 1) {
-    constexpr int kLeft[] = {4, 94, 178};
-    constexpr int kRight[] = {92, 176, 267};
+    constexpr int kLeft[] = {4, 92, 176};
+    constexpr int kRight[] = {90, 174, 268};
     int top = 3 + row * 10;
     return user::RECT{kLeft[column], top, kRight[column + columns - 1], top + 9};
 }
@@ -101,7 +102,7 @@ constexpr com::DispId kOrder[] = {
     kTextFontScale,           kTextZLevel,
 };
 
-constexpr com::PageSpec kSpec{
+constexpr com::PageTable kPageTable{
     .dispatchIid = com::kIidKavroText,
     .titleId = kStringTitle,
     .helpFileId = kStringHelpFile,
@@ -120,7 +121,7 @@ const com::CoclassInfo& KavroTextPropPageClass() {
 }
 
 base::Result<com::ComPtr<com::IUnknown>> CreateKavroTextPropPage(com::Module& module) {
-    return com::CreateSpecPage(module, kSpec, TextPagesHelpPath(module));
+    return com::CreateTablePage(module, kPageTable, TextPagesHelpPath(module));
 }
 
 } // namespace

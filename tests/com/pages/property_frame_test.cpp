@@ -3,7 +3,7 @@
 // its values keeping the frame open, and Tab running through the frame and the page.
 #include "platform/com/control/property_frame.h"
 
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 #include "platform/com/stock_classes.h"
 #include "platform/user/controls/message_box.h"
 #include "tests/com/control/sample_control.h"
@@ -29,7 +29,7 @@ constexpr PageItem kItems[] = {
     NumberItem(kLevelItem, "Level", kDispIdLevel, 0, PageCell(0, 1)),
 };
 constexpr DispId kOrder[] = {kDispIdEnabled, kDispIdLevel};
-constexpr PageSpec kSpec{
+constexpr PageTable kPageTable{
     .dispatchIid = testing::ISampleControl::kIid,
     .titleId = 1,
     .strings = &FrameStrings,
@@ -44,7 +44,7 @@ protected:
         PageTest::SetUp();
         // The sample's own page is a class of this program; the colour page is the runtime's.
         AddStockClass(testing::kSamplePageClsid, [](const Clsid&) -> base::Result<ComPtr<IUnknown>> {
-            return ComPtr<IUnknown>(MakeObject<SpecPage>(nullptr, kSpec, "")->Unknown());
+            return ComPtr<IUnknown>(MakeObject<TablePage>(nullptr, kPageTable, "")->Unknown());
         });
         sample = SampleControl::Create();
         auto added = host->Add("sample", sample->Unknown(), Rect{300, 300, 340, 340});

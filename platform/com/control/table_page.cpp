@@ -1,4 +1,4 @@
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 
 #include "platform/com/control/page_values.h"
 #include "platform/user/controls/message_box.h"
@@ -24,8 +24,8 @@ bool HasProperty(const PageItem& item) {
     return item.kind != PageItemKind::Label && item.kind != PageItemKind::GroupBox;
 }
 
-// The dialog items one spec item becomes, in tab order.
-void AddItems(const PageItem& item, const PageSpec& spec, std::vector<DialogItem>& out) {
+// The dialog items one table item becomes, in tab order.
+void AddItems(const PageItem& item, const PageTable& table, std::vector<DialogItem>& out) {
     const RECT& r = item.rect;
     switch (item.kind) {
     case PageItemKind::Label:
@@ -67,7 +67,7 @@ void AddItems(const PageItem& item, const PageSpec& spec, std::vector<DialogItem
                                      user::WS_GROUP));
         break;
     }
-    (void)spec;
+    (void)table;
 }
 
 } // namespace
@@ -82,40 +82,40 @@ ComPtr<IDispatch> DispatchInterfaceOf(IUnknown* object, const Iid& iid) {
     return ComPtr<IDispatch>::Adopt(static_cast<IDispatch*>(found));
 }
 
-PageDescription DescribeSpecPage(const PageSpec& spec, std::string helpPath) {
-    auto text = [&spec](int id) { return spec.strings ? std::string(spec.strings(id)) : std::string(); };
+PageDescription DescribeTablePage(const PageTable& table, std::string helpPath) {
+    auto text = [&table](int id) { return table.strings ? std::string(table.strings(id)) : std::string(); };
     PageDescription description;
-    description.title = text(spec.titleId);
-    description.size = spec.size;
-    description.docString = text(spec.docStringId);
-    description.helpFile = text(spec.helpFileId);
+    description.title = text(table.titleId);
+    description.size = table.size;
+    description.docString = text(table.docStringId);
+    description.helpFile = text(table.helpFileId);
     description.helpPath = std::move(helpPath);
     return description;
 }
 
-SpecPage::SpecPage(Module* module, const PageSpec& spec, std::string helpPath)
-    : PageBase(module, DescribeSpecPage(spec, std::move(helpPath))), m_spec(spec),
-      m_known(spec.items.size()) {}
+TablePage::TablePage(Module* module, const PageTable& table, std::string helpPath)
+    : PageBase(module, DescribeTablePage(table, std::move(helpPath))), m_table(table),
+      m_known(table.items.size()) {}
 
-user::DialogTemplate SpecPage::DialogContent() {
+user::DialogTemplate TablePage::DialogContent() {
     user::DialogTemplate content;
-    for (const PageItem& item : m_spec.items)
-        AddItems(item, m_spec, content.items);
+    for (const PageItem& item : m_table.items)
+        AddItems(item, m_table, content.items);
     return content;
 }
 
-size_t SpecPage::IndexOf(const PageItem& item) const {
-    return static_cast<size_t>(&item - m_spec.items.data());
+size_t TablePage::IndexOf(const PageItem& item) const {
+    return static_cast<size_t>(&item - m_table.items.data());
 }
 
-const PageItem* SpecPage::ItemFor(DispId dispid) const {
-    for (const PageItem& item : m_spec.items)
+const PageItem* TablePage::ItemFor(DispId dispid) const {
+    for (const PageItem& item : m_table.items)
         if (HasProperty(item) && item.dispid == dispid)
             return &item;
     return nullptr;
 }
 
-void SpecPage::Clear(const PageItem& item) {
+void TablePage::Clear(const PageItem& item) {
     user::HWND dialog = Window();
     switch (item.kind) {
     case PageItemKind::CheckBox:
@@ -138,7 +138,7 @@ void SpecPage::Clear(const PageItem& item) {
     }
 }
 
-void SpecPage::Show(const PageItem& item, int32_t value) {
+void TablePage::Show(const PageItem& item, int32_t value) {
     user::HWND dialog = Window();
     switch (item.kind) {
     case PageItemKind::CheckBox:
@@ -170,9 +170,9 @@ void SpecPage::Show(const PageItem& item, int32_t value) {
     }
 }
 
-void SpecPage::Fill(IUnknown* object) {
+void TablePage::Fill(IUnknown* object) {
     user::HWND dialog = Window();
-    for (const PageItem& item : m_spec.items) {
+    for (const PageItem& item : m_table.items) {
         if (!HasProperty(item))
             continue;
         SetItemHelpContext(user::GetDlgItem(dialog, item.id), item.helpContext);
@@ -181,7 +181,7 @@ void SpecPage::Fill(IUnknown* object) {
         if (item.kind == PageItemKind::DropDownList &&
             user::SendDlgItemMessage(dialog, item.id, user::CB_GETCOUNT, 0, 0) == 0) {
             for (int id : item.stringIds) {
-                std::string entry = m_spec.strings ? std::string(m_spec.strings(id)) : std::string();
+                std::string entry = m_table.strings ? std::string(m_table.strings(id)) : std::string();
                 user::SendDlgItemMessage(dialog, item.id, user::CB_ADDSTRING, 0,
                                          reinterpret_cast<user::LPARAM>(entry.c_str()));
             }
@@ -189,10 +189,10 @@ void SpecPage::Fill(IUnknown* object) {
         Clear(item);
         m_known[IndexOf(item)] = false;
     }
-    m_dispatch = DispatchInterfaceOf(object, m_spec.dispatchIid);
+    m_dispatch = DispatchInterfaceOf(object, m_table.dispatchIid);
     if (!m_dispatch)
         return;
-    for (const PageItem& item : m_spec.items) {
+    for (const PageItem& item : m_table.items) {
         if (!HasProperty(item))
             continue;
         auto value = GetProperty(*m_dispatch, item.dispid);
@@ -214,8 +214,8 @@ void SpecPage::Fill(IUnknown* object) {
     }
 }
 
-bool SpecPage::OnCommand(int id, int code) {
-    for (const PageItem& item : m_spec.items) {
+bool TablePage::OnCommand(int id, int code) {
+    for (const PageItem& item : m_table.items) {
         if (!HasProperty(item) ||
             (item.id != id && !(item.kind == PageItemKind::RadioPair && item.partnerId == id)))
             continue;
@@ -243,7 +243,7 @@ bool SpecPage::OnCommand(int id, int code) {
     return false;
 }
 
-std::optional<int64_t> SpecPage::NumericValue(const PageItem& item) const {
+std::optional<int64_t> TablePage::NumericValue(const PageItem& item) const {
     user::HWND dialog = Window();
     switch (item.kind) {
     case PageItemKind::CheckBox:
@@ -267,8 +267,8 @@ std::optional<int64_t> SpecPage::NumericValue(const PageItem& item) const {
     }
 }
 
-bool SpecPage::RunChecks() {
-    for (const ApplyCheck& check : m_spec.checks) {
+bool TablePage::RunChecks() {
+    for (const ApplyCheck& check : m_table.checks) {
         // The whole number typed counts: a value is never narrowed before it is judged.
         int64_t value = NumberFieldValue(user::GetDlgItemText(Window(), check.itemId));
         if (value >= check.minimum && value <= check.maximum)
@@ -280,14 +280,14 @@ bool SpecPage::RunChecks() {
     return true;
 }
 
-HRESULT SpecPage::ApplyFields(IUnknown& object) {
+HRESULT TablePage::ApplyFields(IUnknown& object) {
     (void)object;
     if (!m_dispatch)
         return base::S_OK; // an object without the interface: nothing to write
     if (!RunChecks())
         return base::S_FALSE;
     std::vector<PutFailure> failures;
-    for (DispId dispid : m_spec.applyOrder) {
+    for (DispId dispid : m_table.applyOrder) {
         const PageItem* item = ItemFor(dispid);
         if (!item || !m_known[IndexOf(*item)])
             continue;
@@ -306,7 +306,7 @@ HRESULT SpecPage::ApplyFields(IUnknown& object) {
     return AnswerPuts(failures);
 }
 
-HRESULT SpecPage::EditProperty(DispId dispid) {
+HRESULT TablePage::EditProperty(DispId dispid) {
     const PageItem* item = ItemFor(dispid);
     if (!item || !Window())
         return base::E_INVALIDARG;
@@ -319,8 +319,8 @@ HRESULT SpecPage::EditProperty(DispId dispid) {
     return base::S_OK;
 }
 
-base::Result<ComPtr<IUnknown>> CreateSpecPage(Module& module, const PageSpec& spec, std::string helpPath) {
-    return MakePageObject<SpecPage>(&module, spec, std::move(helpPath));
+base::Result<ComPtr<IUnknown>> CreateTablePage(Module& module, const PageTable& table, std::string helpPath) {
+    return MakePageObject<TablePage>(&module, table, std::move(helpPath));
 }
 
 } // namespace com

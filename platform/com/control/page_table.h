@@ -1,7 +1,8 @@
 #pragma once
 // A property page as data: the dialog's items (what each shows, where it sits, the property it
 // edits, its help topic), the order Apply writes them in and the checks Apply makes first. One
-// machinery (spec_page.h) turns a spec into a page object; the control libraries only write specs.
+// machinery (table_page.h) turns a page table into a page object; the control libraries only write page
+// tables.
 //
 //   constexpr com::PageItem kItems[] = {
 //       com::CheckItem(206, "AutoSize", kDispIdAutoSize, 4, com::PageCell(0, 0)),
@@ -68,7 +69,7 @@ struct ApplyCheck {
 // The text of one of the library's strings (titles, list entries); empty when it has none.
 using StringLookup = std::string_view (*)(int id);
 
-struct PageSpec {
+struct PageTable {
     Iid dispatchIid;    // the interface asked of the first object
     int titleId = 0;    // string ids of the page's title, help file and document string
     int helpFileId = 0; //
@@ -94,7 +95,7 @@ constexpr user::RECT Inset(user::RECT cell) {
     return user::RECT{cell.left + 5, cell.top, cell.right - 5, cell.bottom};
 }
 
-// Item builders, so that a spec reads as its table.
+// Item builders, so that a page table reads as the table it stands for.
 constexpr PageItem CheckItem(int id, std::string_view label, DispId dispid, uint32_t help, user::RECT rect) {
     PageItem item;
     item.kind = PageItemKind::CheckBox;

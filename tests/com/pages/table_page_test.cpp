@@ -1,7 +1,7 @@
-// The page machinery on the sample control: a page from a spec fills each kind of field, counts
-// injected changes, writes in the spec's order, refuses what does not fit, and opens help at the
+// The page machinery on the sample control: a page from a page table fills each kind of field, counts
+// injected changes, writes in the table's order, refuses what does not fit, and opens help at the
 // focused item's topic.
-#include "platform/com/control/spec_page.h"
+#include "platform/com/control/table_page.h"
 
 #include "platform/user/controls/message_box.h"
 #include "tests/com/control/sample_control.h"
@@ -55,7 +55,7 @@ constexpr PageItem kSampleItems[] = {
 };
 constexpr DispId kSampleOrder[] = {kDispIdCaption, kDispIdStep, kDispIdLevel, kDispIdAutoSize,
                                    kDispIdEnabled};
-constexpr PageSpec kSampleSpec{
+constexpr PageTable kSampleTable{
     .dispatchIid = testing::ISampleControl::kIid,
     .titleId = 1,
     .helpFileId = 2,
@@ -75,7 +75,7 @@ constexpr PageItem kCheckedItems[] = {
 constexpr DispId kCheckedOrder[] = {kDispIdLevel, kDispIdStep};
 constexpr ApplyCheck kLevelCheck[] = {
     {kLevelItem, 0, 10, "The Level must be between 0 and 10", "Sample Error"}};
-constexpr PageSpec kCheckedSpec{
+constexpr PageTable kCheckedTable{
     .dispatchIid = testing::ISampleControl::kIid,
     .titleId = 1,
     .strings = &SampleStrings,
@@ -86,7 +86,7 @@ constexpr PageSpec kCheckedSpec{
 
 constexpr const char* kHelpPath = "/disc/Sample.hlp";
 
-class SpecPageTest : public pagetest::PageTest {
+class TablePageTest : public pagetest::PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
@@ -102,8 +102,8 @@ protected:
         control = nullptr;
         sample = nullptr;
     }
-    ComPtr<IPropertyPage2> MakePage(const PageSpec& spec) {
-        page = MakeObject<SpecPage>(nullptr, spec, kHelpPath);
+    ComPtr<IPropertyPage2> MakePage(const PageTable& table) {
+        page = MakeObject<TablePage>(nullptr, table, kHelpPath);
         return page;
     }
     void Set(DispId dispid, Variant value) { ASSERT_TRUE(PutProperty(*control, dispid, value)); }
@@ -112,13 +112,13 @@ protected:
     ComPtr<SampleControl> sample;
     ComPtr<IDispatch> control;
     ComPtr<pagetest::RecordingDispatch> recorder;
-    ComPtr<SpecPage> page;
+    ComPtr<TablePage> page;
     pagetest::HelpRecorder help;
 };
 
-TEST_F(SpecPageTest, DescribesItselfFromTheLibrarysStrings) {
+TEST_F(TablePageTest, DescribesItselfFromTheLibrarysStrings) {
     PageInfo info;
-    ASSERT_EQ(MakePage(kSampleSpec)->GetPageInfo(&info), base::S_OK);
+    ASSERT_EQ(MakePage(kSampleTable)->GetPageInfo(&info), base::S_OK);
     EXPECT_EQ(info.title, "Sample");
     EXPECT_EQ(info.docString, "Sample Properties");
     EXPECT_EQ(info.helpFile, "sample.hlp");
@@ -128,12 +128,12 @@ TEST_F(SpecPageTest, DescribesItselfFromTheLibrarysStrings) {
     EXPECT_EQ(info.size.cy, size.bottom);
 }
 
-TEST_F(SpecPageTest, FillsEveryKindOfFieldAndStartsClean) {
+TEST_F(TablePageTest, FillsEveryKindOfFieldAndStartsClean) {
     Set(kDispIdEnabled, Variant::FromBool(true));
     Set(kDispIdLevel, Variant::FromI2(7));
     Set(kDispIdStep, Variant::FromI2(2));
     Set(kDispIdCaption, Variant::FromString("First line\r\nSecond line"));
-    user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+    user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
     EXPECT_TRUE(Checked(dialog, kEnabledItem));
     EXPECT_FALSE(Checked(dialog, kAutoSizeItem));
     EXPECT_EQ(user::GetDlgItemText(dialog, kLevelItem), "7");
@@ -145,8 +145,8 @@ TEST_F(SpecPageTest, FillsEveryKindOfFieldAndStartsClean) {
     EXPECT_TRUE(recorder->puts.empty());
 }
 
-TEST_F(SpecPageTest, InjectedChangesMakeItDirtyAndApplyWritesEveryFieldInTheSpecsOrder) {
-    user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+TEST_F(TablePageTest, InjectedChangesMakeItDirtyAndApplyWritesEveryFieldInTheTablesOrder) {
+    user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
     site->statuses.clear();
     Click(dialog, kAutoSizeItem);
     EXPECT_EQ(page->IsPageDirty(), base::S_OK);
@@ -172,7 +172,7 @@ TEST_F(SpecPageTest, InjectedChangesMakeItDirtyAndApplyWritesEveryFieldInTheSpec
                 ElementsAre(kDispIdCaption, kDispIdStep, kDispIdLevel, kDispIdAutoSize, kDispIdEnabled));
 }
 
-TEST_F(SpecPageTest, ANumberThatDoesNotFitItsPropertyIsRefusedAndNeverWrapped) {
+TEST_F(TablePageTest, ANumberThatDoesNotFitItsPropertyIsRefusedAndNeverWrapped) {
     struct Case {
         const char* name;
         const char* typed;
@@ -190,7 +190,7 @@ TEST_F(SpecPageTest, ANumberThatDoesNotFitItsPropertyIsRefusedAndNeverWrapped) {
         SCOPED_TRACE(row.name);
         Set(kDispIdLevel, Variant::FromI2(3));
         recorder->puts.clear();
-        user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+        user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
         Type(dialog, kLevelItem, row.typed);
         if (row.refused) {
             auto [text, title] = ApplyThroughBox(base::S_FALSE);
@@ -208,9 +208,9 @@ TEST_F(SpecPageTest, ANumberThatDoesNotFitItsPropertyIsRefusedAndNeverWrapped) {
     }
 }
 
-TEST_F(SpecPageTest, ARadioPairWithNeitherButtonCheckedLeavesItsPropertyAlone) {
+TEST_F(TablePageTest, ARadioPairWithNeitherButtonCheckedLeavesItsPropertyAlone) {
     Set(kDispIdStep, Variant::FromI2(3));
-    user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+    user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
     EXPECT_FALSE(Checked(dialog, kStepOne));
     EXPECT_FALSE(Checked(dialog, kStepTwo));
     Click(dialog, kAutoSizeItem);
@@ -224,11 +224,11 @@ TEST_F(SpecPageTest, ARadioPairWithNeitherButtonCheckedLeavesItsPropertyAlone) {
     EXPECT_EQ(Get(kDispIdStep).AsI2(), 1);
 }
 
-TEST_F(SpecPageTest, TheCheckBeforeApplyRefusesWithItsMessageAndWritesNothing) {
+TEST_F(TablePageTest, TheCheckBeforeApplyRefusesWithItsMessageAndWritesNothing) {
     for (const char* typed : {"1 5 0", "6 5 5 4 6"}) {
         SCOPED_TRACE(typed);
         recorder->puts.clear();
-        user::HWND dialog = Open(*MakePage(kCheckedSpec), recorder->Unknown());
+        user::HWND dialog = Open(*MakePage(kCheckedTable), recorder->Unknown());
         Type(dialog, kLevelItem, typed);
         auto [text, title] = ApplyThroughBox(base::S_FALSE);
         EXPECT_EQ(text, "The Level must be between 0 and 10");
@@ -239,9 +239,9 @@ TEST_F(SpecPageTest, TheCheckBeforeApplyRefusesWithItsMessageAndWritesNothing) {
     }
 }
 
-TEST_F(SpecPageTest, AListShowsByPositionAndAPutTheControlRefusesIsToldWithItsOwnText) {
+TEST_F(TablePageTest, AListShowsByPositionAndAPutTheControlRefusesIsToldWithItsOwnText) {
     Set(kDispIdStep, Variant::FromI2(2));
-    user::HWND dialog = Open(*MakePage(kCheckedSpec), recorder->Unknown());
+    user::HWND dialog = Open(*MakePage(kCheckedTable), recorder->Unknown());
     EXPECT_EQ(user::SendDlgItemMessage(dialog, kStepList, user::CB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(Selection(dialog, kStepList), 2);
     EXPECT_EQ(user::GetComboBoxText(user::GetDlgItem(dialog, kStepList), 1), "one");
@@ -254,9 +254,9 @@ TEST_F(SpecPageTest, AListShowsByPositionAndAPutTheControlRefusesIsToldWithItsOw
     EXPECT_EQ(Get(kDispIdStep).AsI2(), 2);
 }
 
-TEST_F(SpecPageTest, AValueWithoutAnEntrySelectsNothingAndIsLeftAlone) {
+TEST_F(TablePageTest, AValueWithoutAnEntrySelectsNothingAndIsLeftAlone) {
     Set(kDispIdStep, Variant::FromI2(5));
-    user::HWND dialog = Open(*MakePage(kCheckedSpec), recorder->Unknown());
+    user::HWND dialog = Open(*MakePage(kCheckedTable), recorder->Unknown());
     EXPECT_EQ(Selection(dialog, kStepList), -1);
     Type(dialog, kLevelItem, "1");
     ASSERT_EQ(page->Apply(), base::S_OK);
@@ -264,9 +264,9 @@ TEST_F(SpecPageTest, AValueWithoutAnEntrySelectsNothingAndIsLeftAlone) {
     EXPECT_EQ(Get(kDispIdStep).AsI2(), 5);
 }
 
-TEST_F(SpecPageTest, AnObjectWithoutTheInterfaceLeavesThePageEmptyAndApplyWritesNothing) {
+TEST_F(TablePageTest, AnObjectWithoutTheInterfaceLeavesThePageEmptyAndApplyWritesNothing) {
     auto plain = MakeObject<pagetest::RecordingDispatch>(control, Iid{});
-    user::HWND dialog = Open(*MakePage(kSampleSpec), plain->Unknown());
+    user::HWND dialog = Open(*MakePage(kSampleTable), plain->Unknown());
     EXPECT_EQ(user::GetDlgItemText(dialog, kLevelItem), "");
     EXPECT_FALSE(Checked(dialog, kEnabledItem));
     Click(dialog, kAutoSizeItem);
@@ -276,8 +276,8 @@ TEST_F(SpecPageTest, AnObjectWithoutTheInterfaceLeavesThePageEmptyAndApplyWrites
     EXPECT_EQ(page->IsPageDirty(), base::S_FALSE);
 }
 
-TEST_F(SpecPageTest, F1OpensTheHelpFileAtTheFocusedItemsTopic) {
-    user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+TEST_F(TablePageTest, F1OpensTheHelpFileAtTheFocusedItemsTopic) {
+    user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
     user::SetFocus(user::GetDlgItem(dialog, kLevelItem));
     Stroke(user::VK_F1);
     user::SetFocus(user::GetDlgItem(dialog, kAutoSizeItem)); // no topic of its own
@@ -297,9 +297,9 @@ TEST_F(SpecPageTest, F1OpensTheHelpFileAtTheFocusedItemsTopic) {
     EXPECT_EQ(page->TranslateAccelerator(elsewhere), base::S_FALSE);
 }
 
-TEST_F(SpecPageTest, EditPropertyFocusesThatPropertysField) {
+TEST_F(TablePageTest, EditPropertyFocusesThatPropertysField) {
     Set(kDispIdStep, Variant::FromI2(2));
-    user::HWND dialog = Open(*MakePage(kSampleSpec), recorder->Unknown());
+    user::HWND dialog = Open(*MakePage(kSampleTable), recorder->Unknown());
     EXPECT_EQ(page->EditProperty(kDispIdLevel), base::S_OK);
     EXPECT_EQ(user::GetFocus(), user::GetDlgItem(dialog, kLevelItem));
     EXPECT_EQ(page->EditProperty(kDispIdStep), base::S_OK);
