@@ -237,4 +237,29 @@ TEST_F(RegistrationTest, AFailureNamesTheLibraryAndItsCauseAndLeavesTheStoreByte
     }
 }
 
+TEST_F(RegistrationTest, WhenALaterLibraryRefusesTheRunIsUndoneAndTheStoreIsAsBefore) {
+    ASSERT_TRUE(Store().SetValue("Elsewhere\\Kept", "", "untouched"));
+    std::string before = ReadBytes(storePath);
+    std::string refusing = std::string("'") + REFUSING_SERVER_PATH + "'";
+    CommandResult registered = Run(Folder() + " " + refusing);
+    EXPECT_EQ(registered.status, 1);
+    EXPECT_NE(registered.errors.find(std::string("DllRegisterServer failed in ") + REFUSING_SERVER_PATH),
+              std::string::npos)
+        << registered.errors;
+    for (const char* library : {kGraphics, kText})
+        EXPECT_NE(registered.errors.find("DllRegisterServer undone in " + (disc / library).string()),
+                  std::string::npos)
+            << registered.errors;
+    EXPECT_EQ(ReadBytes(storePath), before);
+
+    ASSERT_EQ(Run(Folder()).status, 0);
+    std::string both = ReadBytes(storePath);
+    CommandResult unregistered = Run("/u " + Folder() + " " + refusing);
+    EXPECT_EQ(unregistered.status, 1);
+    EXPECT_NE(unregistered.errors.find("DllUnregisterServer undone in " + (disc / kGraphics).string()),
+              std::string::npos)
+        << unregistered.errors;
+    EXPECT_EQ(ReadBytes(storePath), both);
+}
+
 } // namespace
