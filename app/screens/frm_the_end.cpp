@@ -1,0 +1,115 @@
+#include "app/screens/frm_the_end.h"
+
+#include "app/fix_device_dependent_stuff.h"
+#include "app/picture_button_design.h"
+#include "app/screen_procedures.h"
+
+#include <array>
+#include <string_view>
+
+namespace screens {
+
+namespace {
+
+using forms::DesignPixels;
+using forms::kNotInArray;
+
+constexpr std::string_view kBackgroundGroup = "MM";
+constexpr std::string_view kClosingGroup = "END";
+constexpr int32_t kWaitMilliseconds = 5000;
+// The closing picture comes in with an iris out (tagWIPETYPE WipeIOut) at speed 80.
+constexpr int16_t kIrisOut = 9;
+constexpr int16_t kIrisSpeed = 80;
+
+constexpr app::DesignText kImageDesign = app::PictureButtonDesign("", 0);
+
+constexpr std::array<forms::ControlDeclaration, 3> kControls = {{
+    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
+    {app::kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 20, 20), kImageDesign.View()},
+    {forms::kTimerKind, "tmrTheEnd", kNotInArray, {}, "Interval = I4 5000\nEnabled = Bool False"},
+}};
+constexpr forms::FormDesign kDesign{"The End", 9600, 7200, false, 0x8000000F, kControls};
+
+constexpr forms::EventRoute kRoutes[] = {
+    forms::On<&frmTheEnd::kbaBackdrop_Click>("kbaBackdrop", "Click"),
+    forms::On<&frmTheEnd::kimImage_Click>("kimImage", "Click"),
+    forms::On<&frmTheEnd::tmrTheEnd_Timer>("tmrTheEnd", "Timer"),
+};
+
+} // namespace
+
+frmTheEnd::frmTheEnd(forms::Application& application, app::ProgramState& state)
+    : Form(application), m_state(state) {}
+
+const forms::FormDesign& frmTheEnd::Design() const {
+    return kDesign;
+}
+
+std::span<const forms::EventRoute> frmTheEnd::EventRoutes() const {
+    return kRoutes;
+}
+
+void frmTheEnd::Form_Load() {
+    app::FixDeviceDependentStuff(*this, *m_state.Messages);
+    app::SizeToBackdrop(*this);
+    app::CentreOnScreen(*this);
+    BuildPage();
+}
+
+void frmTheEnd::BuildPage() {
+    app::Procedure procedure(m_state);
+    forms::Control& image = Item("kimImage");
+    forms::Control& backdrop = Item("kbaBackdrop");
+    procedure.Check(image.SetVisible(false));
+    procedure.Check(image.Move(0, 0));
+    procedure.Check(app::PutUpdates(backdrop, false));
+    if (app::LibrariesBound(procedure)) {
+        app::LibraryControl& general = *m_state.LibGeneral;
+        if (general.GroupName(procedure) != kBackgroundGroup)
+            general.SetGroupName(procedure, kBackgroundGroup);
+        app::LoadLibraryPicture(procedure, general, "BACK", backdrop);
+    }
+    if (m_state.ErrorHappened) {
+        // The window has not been shown and the main menu has hidden itself: without its
+        // background the screen can never appear, so the program ends here.
+        EndProgram();
+        return;
+    }
+    // Still the backdrop's default transition, a plain copy.
+    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    procedure.Check(Show());
+    app::LibraryControl& general = *m_state.LibGeneral;
+    general.SetGroupName(procedure, kClosingGroup);
+    app::LoadLibraryPicture(procedure, general, "END", image);
+    if (m_state.ErrorHappened)
+        return;
+    procedure.Check(backdrop.Put("WipeType", com::Variant::FromI2(kIrisOut)));
+    procedure.Check(backdrop.Put("WipeSpeed", com::Variant::FromI2(kIrisSpeed)));
+    procedure.Check(image.SetVisible(true));
+    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    forms::Control& timer = Item("tmrTheEnd");
+    procedure.Check(timer.Put("Interval", com::Variant::FromI4(kWaitMilliseconds)));
+    procedure.Check(timer.SetEnabled(true));
+}
+
+void frmTheEnd::EndProgram() {
+    App().End();
+}
+
+void frmTheEnd::Form_Click() {
+    EndProgram();
+}
+
+void frmTheEnd::kbaBackdrop_Click() {
+    EndProgram();
+}
+
+void frmTheEnd::kimImage_Click() {
+    EndProgram();
+}
+
+void frmTheEnd::tmrTheEnd_Timer() {
+    EndProgram();
+}
+
+} // namespace screens
