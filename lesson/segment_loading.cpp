@@ -70,6 +70,10 @@ void frmLesson::FirstLoadFailed() {
     if (shown.value_or(false) && pictureWidth.value_or(0) > 0)
         return;
     LeaveLesson(procedure);
+    // The starting screen is still the active one while this form loads, so showing it changes
+    // nothing and its Show of this form would bring it back: the form goes as the lesson menu
+    // would take it.
+    Unload();
 }
 
 void frmLesson::Form_Activate() {
