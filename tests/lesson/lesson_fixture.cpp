@@ -89,6 +89,21 @@ void LessonTest::TearDown() {
     state.reset();
 }
 
+void LessonTest::Restart() {
+    TearDown();
+    rows = lessonfixtures::kStandardRows;
+    library = lessonfixtures::LessonLibrary::Standard();
+    media = mediatest::FakeMedia();
+    script = screenfixtures::StandInScript();
+    lessonState = lesson::LessonState();
+    handOvers.Clear();
+    whileTipsShow = nullptr;
+    lessonFormsMade = 0;
+    m_messagesSeen = 0;
+    m_mediaSeen = 0;
+    SetUp();
+}
+
 void LessonTest::Open() {
     const std::string database = folder.File("TavDB.mdb");
     std::string diagnostic;

@@ -50,6 +50,9 @@ protected:
     void TearDown() override;
 
     void Open();
+    // A fresh program with the standard rows, library and media, not yet opened, for a table of
+    // cases that each need their own.
+    void Restart();
     // What the lesson menu does for a lesson button: CurrentLessonID, ReadLesson, the first
     // segment, the lesson form shown (with Busy held, as the menu's click does); then the
     // program runs until nothing is left. False when the Lessons row is missing.
