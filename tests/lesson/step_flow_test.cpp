@@ -258,7 +258,9 @@ TEST_F(StepFlowTest, AFailureAtTheClipsFirstInstantDoesNotStopTheStep) {
 
 TEST_F(StepFlowTest, AFileShorterThanItsClipStillEndsTheStep) {
     Open();
-    media.AddFile(lessonfixtures::VideoPath("L02A.AVI"), mediatest::FakeMediaFile{15.0});
+    mediatest::FakeMediaFile shortFile;
+    shortFile.duration = 15.0;
+    media.AddFile(lessonfixtures::VideoPath("L02A.AVI"), shortFile);
     ASSERT_TRUE(StartLesson(2));
     ASSERT_TRUE(RunToClipEnd(20000));
     EXPECT_EQ(Shown(), kMoreStepsFollow);
