@@ -81,7 +81,7 @@ constexpr app::DesignText kPromptDesign = LessonButtonDesign("", 0);
 
 constexpr std::string_view kTextDesign = "HelpContextID = I4 5020\nZLevel = I4 0";
 // The bubble keeps its own designed look; the lesson shows it over the control under the pointer.
-constexpr std::string_view kHelpDesign = "Visible = Bool False\nZLevel = I4 10000";
+constexpr std::string_view kHelpDesign = "Visible = Bool False\nBackStyle = I4 2\nZLevel = I4 10000";
 static_assert(kHelpBubbleZLevel == 10000);
 
 constexpr std::array<forms::ControlDeclaration, 34> kControls = {{

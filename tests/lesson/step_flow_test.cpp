@@ -121,10 +121,11 @@ TEST_F(StepFlowTest, ALessonPlaysEndToEndThroughItsStepsSegmentsAndIntoTheNextLe
     Lesson().ContinueAction();
     EXPECT_EQ(State(), Flow::Waiting);
     // Step 3 shows a text, which the stand-in for the text control cannot take.
-    if (HasTextControl())
+    if (HasTextControl()) {
         EXPECT_THAT(TakeMessages(), IsEmpty());
-    else
+    } else {
         EXPECT_THAT(TakeMessages(), ElementsAre("ErrorHappened"));
+    }
 }
 
 TEST_F(StepFlowTest, AStepStartHidesEveryOverlayButtonAndPromptBeforeTheClipsFirstEvents) {

@@ -189,8 +189,11 @@ void CallRecorder::BeforeCall(forms::Control& control, forms::CallKind kind, std
         text += ")";
         m_calls.push_back(std::move(text));
         NotePicture(control, member, arguments);
-        if (IsPresentation(member) && control.Name() == "kbaBackdrop")
+        if (IsPresentation(member) && control.Name() == "kbaBackdrop") {
             m_presentations.push_back(Snapshot(std::string(member)));
+            if (m_onPresentation)
+                m_onPresentation(m_presentations.back());
+        }
         break;
     }
     }

@@ -20,6 +20,7 @@
 #include "tests/support/screens/recording_library_control.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,6 +56,8 @@ public:
 
     // Records the puts and methods on a library control under `alias` ("LibLCom").
     void WatchLibrary(const forms::Control& library, std::string alias);
+    // Runs at each presentation, once its snapshot is taken (to mark where other logs stand).
+    void OnPresentation(std::function<void(const Presentation&)> hook) { m_onPresentation = std::move(hook); }
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     const std::vector<std::string>& Gets() const { return m_gets; }
@@ -89,6 +92,7 @@ private:
     std::vector<Presentation> m_presentations;
     std::vector<std::string> m_pictureLoads;
     std::map<std::pair<std::string, int16_t>, std::string> m_pictures;
+    std::function<void(const Presentation&)> m_onPresentation;
     bool m_reading = false;
 };
 
