@@ -211,6 +211,26 @@ void frmLesson::ShowControl(app::Procedure& procedure, forms::Control& control, 
     PutStep(procedure, control, "Visible", visible);
 }
 
+void frmLesson::FreeOverlaySlot(app::Procedure& procedure, int16_t slot) {
+    forms::Control& overlay = Overlay(slot);
+    ShowControl(procedure, overlay, false);
+    PutStep(procedure, overlay, "ZLevel", int32_t{0});
+    PutStep(procedure, overlay, "Tag", "0");
+    PutStep(procedure, overlay, "HelpContextID", int32_t{0});
+}
+
+void frmLesson::FreeOverlaySlots(app::Procedure& procedure) {
+    for (int16_t slot = 1; slot <= kOverlaySlots; ++slot)
+        FreeOverlaySlot(procedure, slot);
+}
+
+void frmLesson::SetTipsButton(app::Procedure& procedure, int16_t index, bool shown, const std::string& tag) {
+    forms::Control& button = Button(index);
+    ShowControl(procedure, button, shown);
+    PutStep(procedure, button, "Enabled", shown);
+    PutStep(procedure, button, "Tag", shown ? tag : std::string("0"));
+}
+
 app::LibraryControl* frmLesson::LibraryOfGroup(app::Procedure& procedure,
                                                const std::optional<std::string>& group) {
     app::LibraryControl* library = group && *group == "LCOM" ? m_state.LibLCom : m_state.LibGeneral;

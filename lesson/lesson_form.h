@@ -194,6 +194,17 @@ private:
     void SetBackdropUpdates(app::Procedure& procedure, bool updates);
     void Present(app::Procedure& procedure, std::string_view method);
     void ShowControl(app::Procedure& procedure, forms::Control& control, bool visible);
+    // The overlay slot hidden and free: not visible, ZLevel 0, Tag "0", no help number.
+    void FreeOverlaySlot(app::Procedure& procedure, int16_t slot);
+    void FreeOverlaySlots(app::Procedure& procedure);
+    // More or Terms shown and enabled with the index of its event as Tag, or hidden, disabled
+    // and "0".
+    void SetTipsButton(app::Procedure& procedure, int16_t index, bool shown, const std::string& tag);
+    // The picture rsGraphics names, from the library its group chooses, into `control`.
+    void LoadGraphicsRowPicture(app::Procedure& procedure, forms::Control& control);
+    // Previous and next graphic: the walk over rsGraphicLinks in one direction.
+    enum class Walk { Previous, Next };
+    void WalkGraphics(Walk direction);
     // LibLCom for the group "LCOM" exactly, LibGeneral for any other; null (the step failed)
     // when start-up bound no libraries.
     app::LibraryControl* LibraryOfGroup(app::Procedure& procedure, const std::optional<std::string>& group);

@@ -20,6 +20,17 @@ constexpr int32_t kVideoOutOfViewLeft = 700;
 
 } // namespace
 
+void frmLesson::LoadGraphicsRowPicture(app::Procedure& procedure, forms::Control& control) {
+    app::LibraryControl* library =
+        LibraryOfGroup(procedure, app::FieldString(procedure, m_state.rsGraphics, "KavroLibGroupName"));
+    if (!library)
+        return;
+    if (std::optional<std::string> object =
+            app::FieldString(procedure, m_state.rsGraphics, "KavroLibObjectName"))
+        library->SetObjectName(procedure, *object);
+    app::HandOnLibraryObject(procedure, *library, control, "LoadFrameHandle");
+}
+
 void frmLesson::ShowGraphic(int32_t GraphicLinkID) {
     app::Procedure procedure(m_state);
     // The found link stays the current row: the previous and next graphic walk from it.
@@ -32,15 +43,8 @@ void frmLesson::ShowGraphic(int32_t GraphicLinkID) {
     lesson::ReadGraphic(m_state, *graphic);
     if (m_state.ErrorHappened)
         return;
-    app::LibraryControl* library =
-        LibraryOfGroup(procedure, app::FieldString(procedure, m_state.rsGraphics, "KavroLibGroupName"));
     forms::Control& image = Item("kimGraphic");
-    if (library) {
-        if (std::optional<std::string> object =
-                app::FieldString(procedure, m_state.rsGraphics, "KavroLibObjectName"))
-            library->SetObjectName(procedure, *object);
-        app::HandOnLibraryObject(procedure, *library, image, "LoadFrameHandle");
-    }
+    LoadGraphicsRowPicture(procedure, image);
     // Shown with whatever the control holds when the picture could not be had.
     ShowControl(procedure, image, true);
 }
@@ -73,15 +77,8 @@ void frmLesson::ShowOverlay(int32_t GraphicOverlayID) {
         procedure.Fail();
         return;
     }
-    app::LibraryControl* library =
-        LibraryOfGroup(procedure, app::FieldString(procedure, m_state.rsGraphics, "KavroLibGroupName"));
     forms::Control& overlay = Overlay(slot);
-    if (library) {
-        if (std::optional<std::string> object =
-                app::FieldString(procedure, m_state.rsGraphics, "KavroLibObjectName"))
-            library->SetObjectName(procedure, *object);
-        app::HandOnLibraryObject(procedure, *library, overlay, "LoadFrameHandle");
-    }
+    LoadGraphicsRowPicture(procedure, overlay);
     // x and y are pixels of the lesson screen.
     if (std::optional<int32_t> x = app::FieldI4(procedure, m_state.rsGraphicOverlays, "x"))
         PutStep(procedure, overlay, "Left", *x * TwipsPerPixelX());
@@ -106,10 +103,7 @@ void frmLesson::HideOverlay(int32_t GraphicOverlayID) {
         forms::Control& overlay = Overlay(k);
         if (TagNumber(GetTextStep(procedure, overlay, "Tag").value_or("0")) != GraphicOverlayID)
             continue;
-        ShowControl(procedure, overlay, false);
-        PutStep(procedure, overlay, "ZLevel", int32_t{0});
-        PutStep(procedure, overlay, "Tag", "0");
-        PutStep(procedure, overlay, "HelpContextID", int32_t{0});
+        FreeOverlaySlot(procedure, k);
         return;
     }
     // Said whatever LessonDebug says, and not an error of the procedure.

@@ -63,13 +63,7 @@ void frmLesson::ResetVisualsPosition(double t) {
             (*event)->Fired = false;
     }
     SetBackdropUpdates(procedure, false);
-    for (int16_t slot = 1; slot <= kOverlaySlots; ++slot) {
-        forms::Control& overlay = Overlay(slot);
-        ShowControl(procedure, overlay, false);
-        PutStep(procedure, overlay, "ZLevel", int32_t{0});
-        PutStep(procedure, overlay, "Tag", "0");
-        PutStep(procedure, overlay, "HelpContextID", int32_t{0});
-    }
+    FreeOverlaySlots(procedure);
 
     VisualSummary summary;
     for (int i = 1; i <= events.Count(); ++i) {
@@ -139,14 +133,8 @@ void frmLesson::ResetVisualsPosition(double t) {
         if (overlay != kFreeEntry)
             ShowOverlay(overlay);
     }
-    auto applyTipsButton = [&](int16_t index, bool shown, const std::string& tag) {
-        forms::Control& button = Button(index);
-        ShowControl(procedure, button, shown);
-        PutStep(procedure, button, "Enabled", shown);
-        PutStep(procedure, button, "Tag", shown ? tag : std::string("0"));
-    };
-    applyTipsButton(kButtonMore, summary.moreShown, summary.moreTag);
-    applyTipsButton(kButtonTerms, summary.termsShown, summary.termsTag);
+    SetTipsButton(procedure, kButtonMore, summary.moreShown, summary.moreTag);
+    SetTipsButton(procedure, kButtonTerms, summary.termsShown, summary.termsTag);
     if (summary.videoHidden)
         HideVideoWindow();
     else
@@ -181,56 +169,44 @@ void frmLesson::SeekToGraphicLink(int32_t GraphicLinkID) {
 }
 
 void frmLesson::NextGraphic() {
-    app::Procedure procedure(m_state);
-    app::RecordsetVariable& links = m_state.rsGraphicLinks;
-    if (!links) {
-        procedure.Fail();
-        return;
-    }
-    // The current row is the link of the graphic shown last, or the first row.
-    std::optional<db::Bookmark> current = procedure.Check(links->GetBookmark());
-    if (procedure.Check(links->MoveNext())) {
-        while (!links->Eof()) {
-            if (WalkTarget(procedure, links)) {
-                if (std::optional<int32_t> link = app::FieldI4(procedure, links, "GraphicLinkID"))
-                    SeekToGraphicLink(*link);
-                return;
-            }
-            if (!procedure.Check(links->MoveNext()))
-                break;
-        }
-    }
-    if (current)
-        procedure.Check(links->SetBookmark(*current));
-    app::ShowDefaultPointer(*this);
+    WalkGraphics(Walk::Next);
 }
 
 void frmLesson::PreviousGraphic() {
+    WalkGraphics(Walk::Previous);
+}
+
+void frmLesson::WalkGraphics(Walk direction) {
     app::Procedure procedure(m_state);
     app::RecordsetVariable& links = m_state.rsGraphicLinks;
     if (!links) {
         procedure.Fail();
         return;
     }
+    auto step = [&] { return direction == Walk::Next ? links->MoveNext() : links->MovePrevious(); };
+    auto pastTheEnd = [&] { return direction == Walk::Next ? links->Eof() : links->Bof(); };
+    auto seekToCurrentRow = [&] {
+        if (std::optional<int32_t> link = app::FieldI4(procedure, links, "GraphicLinkID"))
+            SeekToGraphicLink(*link);
+    };
+    // The walk starts at the link of the graphic shown last, or at the first row. The rows are
+    // followed in GraphicLinkID order, not by the times of their events.
     std::optional<db::Bookmark> current = procedure.Check(links->GetBookmark());
-    if (procedure.Check(links->MovePrevious())) {
-        while (!links->Bof()) {
+    if (procedure.Check(step())) {
+        while (!pastTheEnd()) {
             if (WalkTarget(procedure, links)) {
-                if (std::optional<int32_t> link = app::FieldI4(procedure, links, "GraphicLinkID"))
-                    SeekToGraphicLink(*link);
+                seekToCurrentRow();
                 return;
             }
-            if (!procedure.Check(links->MovePrevious()))
+            if (!procedure.Check(step()))
                 break;
         }
     }
     if (current)
         procedure.Check(links->SetBookmark(*current));
-    // At the first graphic the button restarts the current one.
-    if (current && WalkTarget(procedure, links)) {
-        if (std::optional<int32_t> link = app::FieldI4(procedure, links, "GraphicLinkID"))
-            SeekToGraphicLink(*link);
-    }
+    // At the first graphic, Previous restarts the current one.
+    if (direction == Walk::Previous && current && WalkTarget(procedure, links))
+        seekToCurrentRow();
     app::ShowDefaultPointer(*this);
 }
 

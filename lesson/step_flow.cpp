@@ -78,13 +78,7 @@ void frmLesson::GoToRepeatContinue(int16_t Index) {
 bool frmLesson::LoadRepeatContinueClip(int16_t Index) {
     app::Procedure procedure(m_state);
     SetBackdropUpdates(procedure, false);
-    for (int16_t slot = 1; slot <= kOverlaySlots; ++slot) {
-        forms::Control& overlay = Overlay(slot);
-        ShowControl(procedure, overlay, false);
-        PutStep(procedure, overlay, "ZLevel", int32_t{0});
-        PutStep(procedure, overlay, "Tag", "0");
-        PutStep(procedure, overlay, "HelpContextID", int32_t{0});
-    }
+    FreeOverlaySlots(procedure);
     ShowControl(procedure, Button(kButtonRepeat), false);
     ShowControl(procedure, Button(kButtonContinue), false);
     ShowControl(procedure, Item("kimSegText"), false);

@@ -74,22 +74,15 @@ void frmLesson::ProcessVideoEvents(double t) {
             ShowTextRTF(id);
             break;
         case EventShowMore:
-        case EventShowTerms: {
-            forms::Control& button = Button(type == EventShowMore ? kButtonMore : kButtonTerms);
-            ShowControl(procedure, button, true);
-            PutStep(procedure, button, "Enabled", true);
+        case EventShowTerms:
             // The tips screen takes this event's tip id when the button is pressed.
-            PutStep(procedure, button, "Tag", std::to_string(i));
+            SetTipsButton(procedure, type == EventShowMore ? kButtonMore : kButtonTerms, true,
+                          std::to_string(i));
             break;
-        }
         case EventHideMore:
-        case EventHideTerms: {
-            forms::Control& button = Button(type == EventHideMore ? kButtonMore : kButtonTerms);
-            ShowControl(procedure, button, false);
-            PutStep(procedure, button, "Enabled", false);
-            PutStep(procedure, button, "Tag", "0");
+        case EventHideTerms:
+            SetTipsButton(procedure, type == EventHideMore ? kButtonMore : kButtonTerms, false, "0");
             break;
-        }
         case EventShowVideo:
             // Shown after the batch is presented.
             showVideo = true;

@@ -238,6 +238,17 @@ size_t LessonTest::CountOf(const std::string& call) const {
     return static_cast<size_t>(std::count(Calls().begin(), Calls().end(), call));
 }
 
+void LessonTest::SetEvents(const std::vector<Event>& events) {
+    ASSERT_TRUE(lessonState.VideoEventList.Resize(static_cast<int64_t>(events.size())).Ok());
+    int index = 1;
+    for (const Event& event : events) {
+        **lessonState.VideoEventList.Element(index) =
+            lesson::VideoEvent{900 + index, "event", 1, event.time, event.type, event.id, false};
+        ++index;
+    }
+    recorder->Clear();
+}
+
 void LessonTest::RunFor(uint64_t ms) {
     session->Run(ms);
 }

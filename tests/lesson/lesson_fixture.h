@@ -44,6 +44,13 @@ using Texts = std::vector<std::string>;
             GTEST_SKIP() << "needs the text control KAVROTEXTLibCtl.KavroText";                              \
     } while (false)
 
+// A video event of a test's own: its absolute time, type and the id it acts on.
+struct Event {
+    double time;
+    int32_t type;
+    int32_t id = 0;
+};
+
 class LessonTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -73,6 +80,9 @@ protected:
     // The position of the first call equal to `call` from `from` on; Calls().size() when none.
     size_t IndexOf(const std::string& call, size_t from = 0) const;
     size_t CountOf(const std::string& call) const;
+    // The clip's event list replaced by `events` (ids from 901, not yet carried out); the
+    // recorder starts afresh.
+    void SetEvents(const std::vector<Event>& events);
     // Lets the program run for `ms` of fake time.
     void RunFor(uint64_t ms);
     // Runs until the clip has ended and the lesson waits; false when it did not within the bound.

@@ -19,12 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-struct Event {
-    double time;
-    int32_t type;
-    int32_t id = 0;
-};
-
 class SeekingTest : public LessonTest {
 protected:
     void Play(int32_t lessonID = 2) {
@@ -32,16 +26,6 @@ protected:
         ASSERT_TRUE(StartLesson(lessonID));
         (void)TakeMediaCalls();
         (void)TakeMessages();
-    }
-    void SetEvents(const std::vector<Event>& events) {
-        ASSERT_TRUE(lessonState.VideoEventList.Resize(static_cast<int64_t>(events.size())).Ok());
-        int index = 1;
-        for (const Event& event : events) {
-            **lessonState.VideoEventList.Element(index) =
-                lesson::VideoEvent{900 + index, "event", 1, event.time, event.type, event.id, false};
-            ++index;
-        }
-        recorder->Clear();
     }
     std::vector<std::string> Seeks() {
         std::vector<std::string> seeks;

@@ -12,27 +12,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct Event {
-    double time;
-    int32_t type;
-    int32_t id = 0;
-};
-
 class VideoTimelineTest : public LessonTest {
 protected:
     // Lesson 2's first step, paused so that no tick runs, with the clip's events replaced.
-    void PausedWith(std::initializer_list<Event> events) {
+    void PausedWith(const std::vector<Event>& events) {
         Open();
         ASSERT_TRUE(StartLesson(2));
         Lesson().kimButton_Click(lesson::kButtonPause);
-        ASSERT_TRUE(lessonState.VideoEventList.Resize(static_cast<int64_t>(events.size())).Ok());
-        int index = 1;
-        for (const Event& event : events) {
-            lesson::VideoEvent& element = **lessonState.VideoEventList.Element(index);
-            element = lesson::VideoEvent{900 + index, "event", 1, event.time, event.type, event.id, false};
-            ++index;
-        }
-        recorder->Clear();
+        SetEvents(events);
         (void)TakeMediaCalls();
         (void)TakeMessages();
     }
@@ -110,13 +97,7 @@ TEST_F(VideoTimelineTest, MoreAndTermsCarryTheIndexOfTheEventThatShowedThem) {
     events.push_back({13.0, lesson::EventShowTerms, 701});
     events.push_back({14.0, lesson::EventHideMore});
     events.push_back({14.0, lesson::EventHideTerms});
-    Open();
-    ASSERT_TRUE(StartLesson(2));
-    Lesson().kimButton_Click(lesson::kButtonPause);
-    ASSERT_TRUE(lessonState.VideoEventList.Resize(static_cast<int64_t>(events.size())).Ok());
-    for (size_t i = 0; i < events.size(); ++i)
-        **lessonState.VideoEventList.Element(static_cast<int64_t>(i + 1)) = lesson::VideoEvent{
-            static_cast<int32_t>(i), "e", 1, events[i].time, events[i].type, events[i].id, false};
+    PausedWith(events);
 
     Lesson().ProcessVideoEvents(13.5);
     for (auto [button, tag] : {std::pair(lesson::kButtonMore, "17"), std::pair(lesson::kButtonTerms, "18")}) {
