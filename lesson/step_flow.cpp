@@ -9,6 +9,7 @@
 #include "lesson/lesson_readers.h"
 
 #include <string>
+#include <utility>
 
 namespace lesson {
 
