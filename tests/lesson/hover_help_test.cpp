@@ -170,6 +170,21 @@ TEST_F(HoverHelpTest, ToolTipsShowInTheLessonsThatKeepThem) {
     }
 }
 
+TEST_F(HoverHelpTest, ClearingTheToolTipsPassesOverControlsWithoutThemAndSetsNoError) {
+    Open();
+    ASSERT_TRUE(StartLesson(2));
+    state->ErrorHappened = false;
+    Lesson().ClearToolTips();
+    EXPECT_FALSE(state->ErrorHappened);
+    for (const std::unique_ptr<forms::Control>& control : Lesson().Controls())
+        EXPECT_EQ(control->ToolTipText(), "") << lessonfixtures::CallRecorder::ControlName(*control);
+    // The timer has no tool tip, so it was passed over; the buttons' went in the form's order.
+    const Texts tips = recorder->CallsStartingWith("tmrVideoTimer.ToolTipText");
+    EXPECT_EQ(tips.size(), 1U);
+    EXPECT_LT(IndexOf("kimButton(0).ToolTipText = \"\""), IndexOf("kimButton(10).ToolTipText = \"\""));
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+}
+
 // The bubble lies above every overlay the clip can show.
 TEST_F(HoverHelpTest, TheBubbleIsDrawnAboveTheOverlays) {
     REQUIRE_TEXT_CONTROL();
