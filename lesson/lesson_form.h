@@ -77,7 +77,7 @@ inline constexpr const char* kRebuildEventNotHandledMessage =
 inline constexpr const char* kHideOverlayNotShownMessage =
     "Internal Error...Attempt to hide overlay that was not show.  ID: ";
 
-class frmLesson : public forms::Form, public app::LessonPlayButtons {
+class frmLesson final : public forms::Form, public app::LessonPlayButtons {
 public:
     // state, lesson and movie must outlive the form. The lesson video plays in the movie
     // module's current slot (0 whenever the lesson is in control).

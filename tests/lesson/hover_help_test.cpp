@@ -75,9 +75,7 @@ TEST_F(HoverHelpTest, TheBubbleIsPlacedFromItsHelpsRowInTwipsAndKeepsItsOwnLook)
                     "ktxHelp.Visible = True"));
     EXPECT_THAT(recorder->CallsStartingWith("LibGeneral."), ElementsAre("LibGeneral.ObjectName = \"H001\""));
     EXPECT_EQ(Control("ktxHelp").Rect(), (forms::TwipsRect{1500, 750, 3000, 1200}));
-    if (HasTextControl()) {
-        EXPECT_THAT(TakeMessages(), IsEmpty());
-    }
+    EXPECT_THAT(TakeMessages(), IsEmpty());
     // A leave hides it and presents the change.
     recorder->Clear();
     Lesson().kimButton_MouseLeave(lesson::kButtonPause);
@@ -185,19 +183,40 @@ TEST_F(HoverHelpTest, ClearingTheToolTipsPassesOverControlsWithoutThemAndSetsNoE
     EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
-// The bubble lies above every overlay the clip can show.
+// The text control reports the pointer like the picture controls: resting on the lesson's text
+// shows its bubble, leaving it hides it.
+TEST_F(HoverHelpTest, ThePointerOnTheTextShowsItsBubble) {
+    rows += "table Helps\nrow HelpID=995020 TextRTFID=50 Left=380 Top=280 Width=100 Height=40\n";
+    TutorialStepTwo();
+    Lesson().ShowTextRTF(1);
+    session->Run();
+    ASSERT_TRUE(session->PointAt(Lesson(), "ktxRTFText"));
+    session->Run();
+    EXPECT_TRUE(IsVisible("ktxHelp"));
+    EXPECT_EQ(Control("ktxHelp").Rect(), (forms::TwipsRect{5700, 4200, 1500, 600}));
+    // Onto the graphic, whose help number has no bubble (said in debug mode).
+    ASSERT_TRUE(session->PointAt(Lesson(), "kimGraphic"));
+    session->Run();
+    EXPECT_FALSE(IsVisible("ktxHelp"));
+    EXPECT_THAT(TakeMessages(), ElementsAre("There is no Help record for HelpID: 995050"));
+}
+
+// The bubble lies above every overlay the clip can show. (The tutorial's segment group is "L99",
+// where the overlay's picture is taken from.)
 TEST_F(HoverHelpTest, TheBubbleIsDrawnAboveTheOverlays) {
-    REQUIRE_TEXT_CONTROL();
     rows += "table Helps\nrow HelpID=995002 TextRTFID=50 Left=140 Top=50 Width=60 Height=40\n";
     TutorialStepTwo();
-    Lesson().ShowOverlay(21); // 150, 60
+    Lesson().ShowOverlay(21); // 150, 60, 20 x 20
     Lesson().kimButton_MouseEnter(lesson::kButtonNextGraphic);
-    ASSERT_TRUE(Control("kbaBackdrop").Call("UpdateChanges"));
+    ASSERT_TRUE(IsVisible("ktxHelp"));
     session->Run();
-    EXPECT_NE(PixelAt(155, 65), ColourOf("L02", "OV21"));
+    const uint32_t overlay = ColourOf("L99", "OV21");
+    // Above the text's margins the bubble shows its own background, over the overlay as beside it.
+    EXPECT_NE(PixelAt(155, 65), overlay);
+    EXPECT_EQ(PixelAt(155, 65), PixelAt(145, 55));
     Lesson().HideLessonHelp();
     session->Run();
-    EXPECT_EQ(PixelAt(155, 65), ColourOf("L02", "OV21"));
+    EXPECT_EQ(PixelAt(155, 65), overlay);
 }
 
 } // namespace

@@ -19,32 +19,7 @@ namespace lessontest {
 
 namespace {
 
-constexpr std::string_view kTextKind = "KAVROTEXTLibCtl.KavroText";
 constexpr int kSpaceKey = 32;
-
-// Until the text control is built, the lesson's two text controls are image controls: they join
-// the backdrop and take the host's properties, but no bundle.
-class LessonWithStandInText final : public lesson::frmLesson {
-public:
-    using frmLesson::frmLesson;
-    const forms::FormDesign& Design() const override {
-        static const std::vector<forms::ControlDeclaration> controls = [this] {
-            std::vector<forms::ControlDeclaration> swapped;
-            for (forms::ControlDeclaration declaration : frmLesson::Design().controls) {
-                if (declaration.kind == kTextKind)
-                    declaration.kind = "KAVRO200LibCtl.KavroImage";
-                swapped.push_back(declaration);
-            }
-            return swapped;
-        }();
-        static const forms::FormDesign design = [this] {
-            forms::FormDesign copy = frmLesson::Design();
-            copy.controls = controls;
-            return copy;
-        }();
-        return design;
-    }
-};
 
 } // namespace
 
@@ -52,7 +27,6 @@ void LessonTest::SetUp() {
     forms::testing::SessionOptions options;
     options.libraryFolder = std::filesystem::path(KAVRO200_LIBRARY_PATH).parent_path();
     session = std::make_unique<forms::testing::HeadlessSession>(options);
-    m_textControl = App().Creator().ClassIdFromName(kTextKind).Ok();
     messageBox = std::make_unique<screenfixtures::FormsMessageBox>(App());
     state = std::make_unique<app::ProgramState>(*messageBox);
     state->settings.LessonDebug = true;
@@ -125,13 +99,11 @@ void LessonTest::Open() {
         App().Register(name, [this](forms::Application& application) {
             return std::make_unique<screenfixtures::StandInForm>(application, script);
         });
-    App().Register(
-        lesson::kLessonFormName, [this](forms::Application& application) -> std::unique_ptr<forms::Form> {
-            ++lessonFormsMade;
-            if (m_textControl)
-                return std::make_unique<lesson::frmLesson>(application, *state, lessonState, *movie);
-            return std::make_unique<LessonWithStandInText>(application, *state, lessonState, *movie);
-        });
+    App().Register(lesson::kLessonFormName,
+                   [this](forms::Application& application) -> std::unique_ptr<forms::Form> {
+                       ++lessonFormsMade;
+                       return std::make_unique<lesson::frmLesson>(application, *state, lessonState, *movie);
+                   });
     ASSERT_TRUE(App().Forms("frmStartup").Load());
     forms::Form& startup = *App().Forms("frmStartup").Loaded();
     recordGeneral =

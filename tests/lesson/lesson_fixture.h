@@ -1,12 +1,12 @@
 #pragma once
 // The fixture of the whole-lesson tests: the form host on the headless window system with the
-// real control libraries, the scripted media graph behind the video module on the session's
-// fake clock, a fixture lesson database and library file, and the program-wide state as
-// start-up leaves it (the three library controls of a start-up stand-in bound through recording
-// wrappers, Preload on, MovieSlot 0). The lesson menu and the tips screen are stand-ins: the
-// menu unloads the lesson and the tips form when it becomes active, as the real one does; the
-// tips screen runs the test's visit and hides itself. A recorder logs every call the lesson
-// makes on its controls and library controls by name, with snapshots at each presentation.
+// real control libraries (Kavro200 and KavroTxt), the scripted media graph behind the video
+// module on the session's fake clock, a fixture lesson database and library file, and the
+// program-wide state as start-up leaves it (the three library controls of a start-up stand-in bound through
+// recording wrappers, Preload on, MovieSlot 0). The lesson menu and the tips screen are stand-ins: the menu
+// unloads the lesson and the tips form when it becomes active, as the real one does; the tips screen runs the
+// test's visit and hides itself. A recorder logs every call the lesson makes on its controls and library
+// controls by name, with snapshots at each presentation.
 //
 // A test may change rows, library, settings and media files before it calls Open().
 
@@ -36,13 +36,6 @@
 namespace lessontest {
 
 using Texts = std::vector<std::string>;
-
-// For the tests that need the text control itself (its bundles), until it is built.
-#define REQUIRE_TEXT_CONTROL()                                                                               \
-    do {                                                                                                     \
-        if (!HasTextControl())                                                                               \
-            GTEST_SKIP() << "needs the text control KAVROTEXTLibCtl.KavroText";                              \
-    } while (false)
 
 // A video event of a test's own: its absolute time, type and the id it acts on.
 struct Event {
@@ -101,9 +94,6 @@ protected:
     // object of the fixture library the same way.
     uint32_t PixelAt(int x, int y);
     static uint32_t ColourOf(const std::string& group, const std::string& name);
-    // Whether the form was built with the real text control (the stand-in is an image control
-    // that takes no bundles).
-    bool HasTextControl() const { return m_textControl; }
 
     // What Open() uses.
     std::string rows = lessonfixtures::kStandardRows;
@@ -131,7 +121,6 @@ protected:
 private:
     size_t m_messagesSeen = 0;
     size_t m_mediaSeen = 0;
-    bool m_textControl = false;
 };
 
 } // namespace lessontest

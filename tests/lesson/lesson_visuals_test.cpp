@@ -202,7 +202,7 @@ TEST_F(LessonVisualsTest, ATextIsLoadedWithItsSizeReadFirst) {
     PausedWithFreeSlots();
     handOvers.Clear();
     Lesson().ShowTextRTF(1);
-    // The text control reads the bundle and frees it; the stand-in refuses it and it is freed here.
+    // The text control reads the bundle and frees it.
     ASSERT_EQ(handOvers.handles.size(), 1U);
     EXPECT_FALSE(Alive(handOvers.handles[0]));
     EXPECT_GT(state->LastObjectSize, 3236);
@@ -215,9 +215,7 @@ TEST_F(LessonVisualsTest, ATextIsLoadedWithItsSizeReadFirst) {
     const auto handle = std::find(gets.begin(), gets.end(), "LibGeneral.ObjectHandle");
     EXPECT_LT(size, handle);
     EXPECT_NE(handle, gets.end());
-    if (HasTextControl()) {
-        EXPECT_THAT(TakeMessages(), IsEmpty());
-    }
+    EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
 // The composite: the frame over the graphic, the overlays above both and the later of two

@@ -120,12 +120,7 @@ TEST_F(StepFlowTest, ALessonPlaysEndToEndThroughItsStepsSegmentsAndIntoTheNextLe
     // Continue with nothing to go on to changes nothing.
     Lesson().ContinueAction();
     EXPECT_EQ(State(), Flow::Waiting);
-    // Step 3 shows a text, which the stand-in for the text control cannot take.
-    if (HasTextControl()) {
-        EXPECT_THAT(TakeMessages(), IsEmpty());
-    } else {
-        EXPECT_THAT(TakeMessages(), ElementsAre("ErrorHappened"));
-    }
+    EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
 TEST_F(StepFlowTest, AStepStartHidesEveryOverlayButtonAndPromptBeforeTheClipsFirstEvents) {
