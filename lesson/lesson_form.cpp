@@ -255,13 +255,13 @@ void frmLesson::LoadBundleInto(app::Procedure& procedure, app::LibraryControl& l
         (void)bundle.Release();
 }
 
-void frmLesson::MoveVideoWindowTo(app::Procedure& procedure, std::optional<int32_t> left) {
+void frmLesson::MoveVideoWindowTo(app::Procedure& procedure, int32_t left) {
     media::IVideoWindow* window = m_movie.MovieWindow(m_state.MovieSlot);
-    if (!window || !left) {
+    if (!window) {
         procedure.Fail();
         return;
     }
-    procedure.Check(window->PutLeft(*left));
+    procedure.Check(window->PutLeft(left));
 }
 
 } // namespace lesson

@@ -211,7 +211,8 @@ private:
     // The library's current text bundle into a text control, with its size read first. A block
     // the control leaves alive (a bundle it refused) is freed here.
     void LoadBundleInto(app::Procedure& procedure, app::LibraryControl& library, forms::Control& text);
-    void MoveVideoWindowTo(app::Procedure& procedure, std::optional<int32_t> left);
+    // The current slot's video window to `left` pixels of its owner; only Left changes.
+    void MoveVideoWindowTo(app::Procedure& procedure, int32_t left);
 
     app::ProgramState& m_state;
     LessonState& m_lesson;

@@ -8,7 +8,6 @@
 #include "lesson/control_steps.h"
 #include "lesson/lesson_readers.h"
 
-#include <cmath>
 #include <string>
 
 namespace lesson {
@@ -133,8 +132,10 @@ void frmLesson::ShowVideoWindow() {
     // Whole pixels: both numbers rounded first, then a whole-number division.
     const std::optional<int32_t> left = RoundI4Step(procedure, Item("picVideo").Left());
     const std::optional<int32_t> twipsPerPixel = RoundI4Step(procedure, TwipsPerPixelX());
-    if (!left || !twipsPerPixel || *twipsPerPixel == 0) {
-        procedure.Fail();
+    if (!left || !twipsPerPixel)
+        return;
+    if (*twipsPerPixel == 0) {
+        procedure.Fail(); // a division by zero
         return;
     }
     // Only Left moves; the rest stays as the video was placed when its file was opened.
