@@ -2,6 +2,7 @@
 // or drops.
 #include "tests/lesson/lesson_fixture.h"
 
+#include "platform/base/global_memory.h"
 #include "platform/user/controls/tool_tip.h"
 
 #include <gmock/gmock.h>
@@ -151,6 +152,25 @@ TEST_F(HoverHelpTest, APlaceBeyondSixteenBitsLeavesTheBubbleWhereItWas) {
     EXPECT_THAT(TakeMessages(), Contains("ErrorHappened"));
     EXPECT_THAT(BubbleCalls(), Not(Contains(testing::HasSubstr("Move"))));
     EXPECT_EQ(Control("ktxHelp").Rect(), designed);
+}
+
+// A help text whose bytes are no bundle: the text control refuses it and leaves the block with
+// the lesson, which frees it; the bubble still shows.
+TEST_F(HoverHelpTest, ABubbleWhoseTextIsNoBundleFreesTheBlockTheTextControlRefused) {
+    rows += "table TextRTFs\nrow TextRTFID=51 KavroLibGroupName=\"L99\" KavroLibObjectName=\"BADH\"\n"
+            "table Helps\nrow HelpID=995004 TextRTFID=51 Left=10 Top=10 Width=20 Height=20\n";
+    library.AddRaw("L99", "BADH", std::vector<uint8_t>(64, 0x42));
+    TutorialStepTwo();
+    handOvers.Clear();
+    Lesson().kimButton_MouseEnter(lesson::kButtonContinue);
+    EXPECT_THAT(TakeMessages(), Contains("ErrorHappened"));
+    ASSERT_EQ(handOvers.handles.size(), 1U);
+    const uint32_t block = handOvers.handles[0];
+    const bool alive = block && base::GlobalLock(block);
+    if (alive)
+        (void)base::GlobalUnlock(block);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(IsVisible("ktxHelp"));
 }
 
 // The tool tip the form's tool-tip window shows when the pointer rests on the Pause button.
