@@ -1,6 +1,11 @@
 #include "app/form_registry.h"
 
+#include "app/screens/frm_attract.h"
+#include "app/screens/frm_main_menu.h"
+#include "app/screens/frm_options.h"
 #include "app/screens/frm_startup.h"
+#include "app/screens/frm_the_end.h"
+#include "app/screens/frm_web_warn.h"
 
 #include <memory>
 
@@ -21,6 +26,26 @@ const FormEntry kProgramForms[] = {
     {kStartupFormName,
      [](forms::Application& a, ProgramParts& p) -> FormPointer {
          return std::make_unique<frmStartup>(a, p.state, p.startup);
+     }},
+    {"frmAttract",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmAttract>(a, p.state, p.movie);
+     }},
+    {"frmMainMenu",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmMainMenu>(a, p.state);
+     }},
+    {"frmOptions",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmOptions>(a, p.state);
+     }},
+    {"frmWebWarn",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmWebWarn>(a, p.state);
+     }},
+    {"frmTheEnd",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmTheEnd>(a, p.state);
      }},
 };
 

@@ -14,13 +14,12 @@ void LoadNavigationBar(ProgramState& state, forms::Form& form, std::initializer_
         return;
     for (const NavigationButton& button : kNavigationBar) {
         forms::Control& control = form.Item(kButtonArray, button.index);
-        const std::string code(button.code);
         if (std::find(inactive.begin(), inactive.end(), button.index) != inactive.end()) {
-            const std::string picture = code + "IN";
+            const std::string picture = std::string(button.code) + "IN";
             LoadButtonFrames(state, control, *state.LibMCom, picture, picture, picture,
                              ButtonLoad{.Tag = "", .Visible = true, .Enabled = false});
         } else {
-            LoadButtonFrames(state, control, *state.LibMCom, code + "UP", code + "OV", code + "DO");
+            LoadButtonCode(state, control, *state.LibMCom, button.code);
         }
         if (state.ErrorHappened)
             return;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -71,6 +72,28 @@ void LoadButtonFrames(ProgramState& state, forms::Control& Button, LibraryContro
     Button.SetTag(std::string(load.Tag));
 }
 
+ButtonPictures PicturesOfCode(std::string_view code) {
+    const std::string stem(code);
+    if (code.size() == 3)
+        return ButtonPictures{stem + "U", stem + "O", stem + "D"};
+    return ButtonPictures{stem + "UP", stem + "OV", stem + "DO"};
+}
+
+void LoadButtonCode(ProgramState& state, forms::Control& Button, LibraryControl& Library,
+                    std::string_view code, const ButtonLoad& load) {
+    const ButtonPictures pictures = PicturesOfCode(code);
+    LoadButtonFrames(state, Button, Library, pictures.up, pictures.over, pictures.down, load);
+}
+
+void LoadCodedButtons(ProgramState& state, forms::Form& form, LibraryControl& Library,
+                      std::span<const CodedButton> buttons) {
+    for (const CodedButton& button : buttons) {
+        LoadButtonCode(state, form.Item("kimButton", button.index), Library, button.code);
+        if (state.ErrorHappened)
+            return;
+    }
+}
+
 void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::string_view objectName,
                         forms::Control& receiver) {
     library.SetObjectName(procedure, objectName);
@@ -78,13 +101,13 @@ void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::stri
 }
 
 void HandOnLibraryObject(Procedure& procedure, LibraryControl& library, forms::Control& receiver,
-                         std::string_view method) {
+                         std::string_view method, std::span<const com::Variant> following) {
     LibraryObject object;
     if (StepFails(procedure, [&] { object = library.ObjectHandle(procedure); }))
         return;
-    com::Variant handle = com::Variant::FromI4(static_cast<int32_t>(object.Handle()));
-    const bool taken =
-        procedure.Check(receiver.Call(method, std::span<com::Variant>(&handle, 1))).has_value();
+    std::vector<com::Variant> arguments{com::Variant::FromI4(static_cast<int32_t>(object.Handle()))};
+    arguments.insert(arguments.end(), following.begin(), following.end());
+    const bool taken = procedure.Check(receiver.Call(method, arguments)).has_value();
     // A control that refuses a block frees it; a call that never reached one leaves it here, and
     // it goes with `object`.
     if (taken || !StillHeld(object))

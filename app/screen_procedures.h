@@ -19,6 +19,8 @@
 #include "platform/forms/form.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -48,15 +50,39 @@ void LoadButtonFrames(ProgramState& state, forms::Control& Button, LibraryContro
                       std::string_view UpName, std::string_view OverName, std::string_view DownName,
                       const ButtonLoad& load = {});
 
+// The art names a button's pictures by its code: a two-letter code gives code + "UP", "OV" and
+// "DO", a three-letter code code + "U", "O" and "D".
+struct ButtonPictures {
+    std::string up;
+    std::string over;
+    std::string down;
+};
+ButtonPictures PicturesOfCode(std::string_view code);
+
+// LoadButtonFrames with the pictures of `code`.
+void LoadButtonCode(ProgramState& state, forms::Control& Button, LibraryControl& Library,
+                    std::string_view code, const ButtonLoad& load = {});
+
+// One element of a screen's kimButton array and the code of its pictures.
+struct CodedButton {
+    int16_t index;
+    std::string_view code;
+};
+// Loads each button with LoadButtonCode in the order given; stops at the first that fails, with
+// ErrorHappened set.
+void LoadCodedButtons(ProgramState& state, forms::Form& form, LibraryControl& Library,
+                      std::span<const CodedButton> buttons);
+
 // Steps of a procedure: the library's object `objectName` into `receiver` through its
 // LoadFrameHandle. The object goes to the receiver; when the call does not reach a control that
 // takes it, it is freed here.
 void LoadLibraryPicture(Procedure& procedure, LibraryControl& library, std::string_view objectName,
                         forms::Control& receiver);
-// The library's current object into `receiver` through `method` (LoadFrameHandle,
-// LoadBundleHandle ...), as one step: a failed fetch is not handed on.
+// The library's current object into `receiver` through `method` (LoadFrameHandle, or
+// LoadBundleHandle with the object's size as `following`), as one step: a failed fetch is not
+// handed on. `following` are the method's arguments after the handle.
 void HandOnLibraryObject(Procedure& procedure, LibraryControl& library, forms::Control& receiver,
-                         std::string_view method);
+                         std::string_view method, std::span<const com::Variant> following = {});
 
 // A picture button's CurrentFrame.
 [[nodiscard]] base::Result<void> PutCurrentFrame(forms::Control& button, int16_t frame);

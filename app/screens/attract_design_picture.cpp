@@ -2,10 +2,10 @@
 
 #include "app/picture_recipe.h"
 
-namespace screens {
+namespace app {
 
 base::GlobalBlock AttractDesignPicture() {
-    return app::DrawPictureRecipe(AttractDesignRecipe()).picture;
+    return DrawPictureRecipe(AttractDesignRecipe()).picture;
 }
 
-} // namespace screens
+} // namespace app

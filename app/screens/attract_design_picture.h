@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace screens {
+namespace app {
 
 // The recipe's text, as built in.
 std::string_view AttractDesignRecipe();
@@ -14,4 +14,4 @@ std::string_view AttractDesignRecipe();
 // A fresh packed DIB of the picture (the caller owns it); empty if the recipe cannot be drawn.
 base::GlobalBlock AttractDesignPicture();
 
-} // namespace screens
+} // namespace app

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-namespace screens {
+namespace app {
 
 namespace {
 
@@ -30,8 +30,8 @@ constexpr int32_t kMovieRunning = 2;
 
 // The backdrop sits one pixel above the window's top edge.
 constexpr std::array<forms::ControlDeclaration, 3> kControls = {{
-    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, -1, 640, 480), ""},
-    {app::kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 640, 480),
+    {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, -1, 640, 480), ""},
+    {kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 640, 480),
      "MaxFrames = I2 1\nClickStyle = I4 2\nBackStyle = I4 2\nAutoSize = Bool False\nZLevel = I4 100"},
     {forms::kTimerKind, "tmrAttractTimer", kNotInArray, {}, "Interval = I4 100\nEnabled = Bool False"},
 }};
@@ -43,7 +43,7 @@ constexpr forms::EventRoute kRoutes[] = {
     forms::On<&frmAttract::tmrAttractTimer_Timer>("tmrAttractTimer", "Timer"),
 };
 
-void MoveFirst(app::Procedure& procedure, app::RecordsetVariable& recordset) {
+void MoveFirst(Procedure& procedure, RecordsetVariable& recordset) {
     if (!recordset) {
         procedure.Fail();
         return;
@@ -51,13 +51,13 @@ void MoveFirst(app::Procedure& procedure, app::RecordsetVariable& recordset) {
     procedure.Check(recordset->MoveFirst());
 }
 
-bool HasCurrentRow(const app::RecordsetVariable& recordset) {
+bool HasCurrentRow(const RecordsetVariable& recordset) {
     return recordset && !recordset->Eof() && !recordset->Bof();
 }
 
 } // namespace
 
-frmAttract::frmAttract(forms::Application& application, app::ProgramState& state, app::ActMovie& movie)
+frmAttract::frmAttract(forms::Application& application, ProgramState& state, ActMovie& movie)
     : Form(application), m_state(state), m_movie(movie) {}
 
 const forms::FormDesign& frmAttract::Design() const {
@@ -77,11 +77,11 @@ void frmAttract::Form_Load() {
     forms::Control& image = Item("kimImage");
     SetTimer(false);
     (void)backdrop.SetVisible(false);
-    (void)app::PutUpdates(backdrop, false);
-    app::FixDeviceDependentStuff(*this, *m_state.Messages);
+    (void)PutUpdates(backdrop, false);
+    FixDeviceDependentStuff(*this, *m_state.Messages);
     // The window hides the backdrop's top row.
     Move(Left(), Top(), backdrop.Width(), backdrop.Height() - App().Screen().TwipsPerPixelY());
-    app::CentreOnScreen(*this);
+    CentreOnScreen(*this);
     (void)backdrop.SetVisible(false);
     (void)image.SetVisible(false);
     // The window's own picture is on the screen while the rest is prepared.
@@ -89,7 +89,7 @@ void frmAttract::Form_Load() {
     ZOrder(0);
     App().DoEvents();
     {
-        app::Procedure procedure(m_state);
+        Procedure procedure(m_state);
         if (m_state.LibMCom)
             m_state.LibMCom->SetGroupName(procedure, "MCOM");
     }
@@ -100,22 +100,22 @@ void frmAttract::Form_Load() {
 }
 
 void frmAttract::Form_Activate() {
-    app::ShowDefaultPointer(*this);
+    ShowDefaultPointer(*this);
 }
 
 void frmAttract::StartAttract() {
-    app::Procedure procedure(m_state);
-    const bool librariesBound = app::LibrariesBound(procedure);
+    Procedure procedure(m_state);
+    const bool librariesBound = LibrariesBound(procedure);
     if (librariesBound)
         m_state.LibGeneral->SetGroupName(procedure, kGroup);
-    app::attract::ReadAudioWAVClips(m_state);
+    attract::ReadAudioWAVClips(m_state);
     MoveFirst(procedure, m_state.rsAudioWAVClips);
-    if (std::optional<int32_t> clip = app::FieldI4(procedure, m_state.rsAudioWAVClips, "AudioWAVID"))
-        app::attract::ReadAudioWAV(m_state, *clip);
-    app::attract::ReadAttract(m_state);
-    if (std::optional<std::string> file = app::FieldString(procedure, m_state.rsAudioWAVs, "FileName"))
+    if (std::optional<int32_t> clip = FieldI4(procedure, m_state.rsAudioWAVClips, "AudioWAVID"))
+        attract::ReadAudioWAV(m_state, *clip);
+    attract::ReadAttract(m_state);
+    if (std::optional<std::string> file = FieldString(procedure, m_state.rsAudioWAVs, "FileName"))
         OpenAttractAudio(*file);
-    if (std::optional<double> outTime = app::FieldR8(procedure, m_state.rsAudioWAVClips, "OutTime"))
+    if (std::optional<double> outTime = FieldR8(procedure, m_state.rsAudioWAVClips, "OutTime"))
         m_movie.SetMovieStopTime(*outTime);
     if (m_state.ErrorHappened || !librariesBound) {
         // Without the music nothing would ever end this screen: go on to the main menu now. (A
@@ -126,11 +126,11 @@ void frmAttract::StartAttract() {
     }
     forms::Control& backdrop = Item("kbaBackdrop");
     // The backdrop stays hidden until the first picture is presented.
-    app::LoadLibraryPicture(procedure, *m_state.LibGeneral, "ATBL", backdrop);
+    LoadLibraryPicture(procedure, *m_state.LibGeneral, "ATBL", backdrop);
     MoveFirst(procedure, m_state.rsAttract);
     // Every row due at the start is shown before the music runs.
     StepAttract(0);
-    if (std::optional<double> inTime = app::FieldR8(procedure, m_state.rsAudioWAVClips, "InTime"))
+    if (std::optional<double> inTime = FieldR8(procedure, m_state.rsAudioWAVClips, "InTime"))
         m_movie.RunMovie(*inTime);
     procedure.Check(Item("tmrAttractTimer").Put("Interval", com::Variant::FromI4(kStepMilliseconds)));
     SetTimer(true);
@@ -143,21 +143,21 @@ void frmAttract::OpenAttractAudio(const std::string& FileName) {
 }
 
 void frmAttract::StepAttract(double Position) {
-    app::Procedure procedure(m_state);
+    Procedure procedure(m_state);
     forms::Control& backdrop = Item("kbaBackdrop");
-    app::RecordsetVariable& rows = m_state.rsAttract;
+    RecordsetVariable& rows = m_state.rsAttract;
     // Each pass moves on by a row, so the loop ends with the rows.
     while (HasCurrentRow(rows)) {
         // A row due later stays current for the next step.
-        std::optional<double> showTime = app::FieldR8(procedure, rows, "ShowTime");
+        std::optional<double> showTime = FieldR8(procedure, rows, "ShowTime");
         if (showTime && *showTime > Position)
             break;
-        procedure.Check(app::PutUpdates(backdrop, false));
+        procedure.Check(PutUpdates(backdrop, false));
         ShowAttractGraphic();
         if (!procedure.Check(rows->MoveNext()))
             break;
     }
-    std::optional<double> outTime = app::FieldR8(procedure, m_state.rsAudioWAVClips, "OutTime");
+    std::optional<double> outTime = FieldR8(procedure, m_state.rsAudioWAVClips, "OutTime");
     if (outTime && Position >= *outTime) {
         m_movie.StopMovie();
         SetTimer(false);
@@ -165,32 +165,31 @@ void frmAttract::StepAttract(double Position) {
 }
 
 void frmAttract::ShowAttractGraphic() {
-    app::Procedure procedure(m_state);
+    Procedure procedure(m_state);
     forms::Control& backdrop = Item("kbaBackdrop");
     forms::Control& image = Item("kimImage");
-    const app::RecordsetVariable& row = m_state.rsAttract;
-    if (std::optional<int32_t> wipeType = app::FieldI4(procedure, row, "WipeInType"))
+    const RecordsetVariable& row = m_state.rsAttract;
+    if (std::optional<int32_t> wipeType = FieldI4(procedure, row, "WipeInType"))
         procedure.Check(backdrop.Put("WipeType", com::Variant::FromI4(*wipeType)));
-    if (std::optional<int16_t> wipeSpeed = app::FieldI2(procedure, row, "WipeInSpeed"))
+    if (std::optional<int16_t> wipeSpeed = FieldI2(procedure, row, "WipeInSpeed"))
         procedure.Check(backdrop.Put("WipeSpeed", com::Variant::FromI2(*wipeSpeed)));
-    if (std::optional<int32_t> graphic = app::FieldI4(procedure, row, "GraphicID"))
-        app::ReadGraphic(m_state, *graphic);
+    if (std::optional<int32_t> graphic = FieldI4(procedure, row, "GraphicID"))
+        ReadGraphic(m_state, *graphic);
     // A picture that cannot be read leaves the image as it was.
     if (m_state.ErrorHappened || !m_state.LibGeneral)
         return;
-    procedure.Check(app::PutCurrentFrame(image, 0));
+    procedure.Check(PutCurrentFrame(image, 0));
     // The object is looked up in the attract group, whatever the row's own group says.
-    if (std::optional<std::string> object =
-            app::FieldString(procedure, m_state.rsGraphics, "KavroLibObjectName"))
-        app::LoadLibraryPicture(procedure, *m_state.LibGeneral, *object, image);
+    if (std::optional<std::string> object = FieldString(procedure, m_state.rsGraphics, "KavroLibObjectName"))
+        LoadLibraryPicture(procedure, *m_state.LibGeneral, *object, image);
     procedure.Check(image.SetVisible(true));
     procedure.Check(backdrop.SetVisible(true));
     // Presented with the transition just set.
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
 }
 
 void frmAttract::tmrAttractTimer_Timer() {
-    app::Procedure procedure(m_state);
+    Procedure procedure(m_state);
     // Off while the step runs, so a long transition never lets ticks overlap.
     SetTimer(false);
     StepAttract(m_movie.GetMoviePosition());
@@ -211,12 +210,11 @@ void frmAttract::LeaveAttract() {
     SetTimer(false);
     m_movie.CloseMovie(true);
     // A reader whose query failed left its variable unset; there is nothing to close then.
-    for (app::RecordsetVariable* rows :
-         {&m_state.rsAttract, &m_state.rsAudioWAVs, &m_state.rsAudioWAVClips}) {
+    for (RecordsetVariable* rows : {&m_state.rsAttract, &m_state.rsAudioWAVs, &m_state.rsAudioWAVClips}) {
         if (*rows)
             (*rows)->Close();
     }
-    app::ShowHourglass(*this);
+    ShowHourglass(*this);
     // The main menu's activation unloads this form while this handler still runs; the host
     // destroys it once the handler has returned, and the Unload below then does nothing.
     (void)App().Forms("frmMainMenu").Show();
@@ -250,4 +248,4 @@ void frmAttract::SetTimer(bool enabled) {
     (void)Item("tmrAttractTimer").SetEnabled(enabled);
 }
 
-} // namespace screens
+} // namespace app

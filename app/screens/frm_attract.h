@@ -17,13 +17,13 @@
 #include <span>
 #include <string>
 
-namespace screens {
+namespace app {
 
 class frmAttract : public forms::Form {
 public:
     // state and movie must outlive the form; the music plays in the movie module's current
     // slot (0 at this time).
-    frmAttract(forms::Application& application, app::ProgramState& state, app::ActMovie& movie);
+    frmAttract(forms::Application& application, ProgramState& state, ActMovie& movie);
 
     const forms::FormDesign& Design() const override;
     std::span<const forms::EventRoute> EventRoutes() const override;
@@ -48,8 +48,8 @@ private:
     void EnableInput(bool enabled);
     void SetTimer(bool enabled);
 
-    app::ProgramState& m_state;
-    app::ActMovie& m_movie;
+    ProgramState& m_state;
+    ActMovie& m_movie;
 };
 
-} // namespace screens
+} // namespace app

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace screens {
+namespace app {
 
 namespace {
 
@@ -33,11 +33,7 @@ std::optional<int16_t> PartnerOf(int16_t index) {
 }
 
 // The large buttons in the order the page loads them, with the code of their pictures.
-struct LargeButton {
-    int16_t index;
-    std::string_view code;
-};
-constexpr LargeButton kLargeButtons[] = {{102, "PA"}, {103, "SU"}, {104, "OP"}, {105, "LE"}};
+constexpr CodedButton kLargeButtons[] = {{102, "PA"}, {103, "SU"}, {104, "OP"}, {105, "LE"}};
 
 // The content screens, unloaded in this order whenever the main menu becomes active. The web
 // notice, the end screen and the start-up form are not among them.
@@ -45,37 +41,37 @@ constexpr std::string_view kUnloadOnActivate[] = {"frmAttract", "frmGlossary", "
                                                   "frmLesson",  "frmOptions",  "frmPatMenu",
                                                   "frmPattern", "frmSupplies", "frmTips"};
 
-constexpr app::DesignText kPatternsDesign = app::PictureButtonDesign("Patterns", 130);
-constexpr app::DesignText kSuppliesDesign = app::PictureButtonDesign("Supplies", 120);
-constexpr app::DesignText kOptionsDesign = app::PictureButtonDesign("Options", 110);
-constexpr app::DesignText kLessonMenuDesign = app::PictureButtonDesign("Lesson Menu", 100);
+constexpr DesignText kPatternsDesign = PictureButtonDesign("Patterns", 130);
+constexpr DesignText kSuppliesDesign = PictureButtonDesign("Supplies", 120);
+constexpr DesignText kOptionsDesign = PictureButtonDesign("Options", 110);
+constexpr DesignText kLessonMenuDesign = PictureButtonDesign("Lesson Menu", 100);
 // Never given a picture.
-constexpr app::DesignText kUnusedButtonDesign = app::PictureButtonDesign("", 0);
+constexpr DesignText kUnusedButtonDesign = PictureButtonDesign("", 0);
 // The overlay stays above the large buttons.
 constexpr std::string_view kOverlayDesign =
     "MaxFrames = I2 1\nTransparentColor = I4 13921734\nAutoSize = Bool True\nZLevel = I4 500";
 
 constexpr std::array<forms::ControlDeclaration, 7> kOwnControls = {{
-    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
-    {app::kImageKind, "kimLessonBasketOverlay", kNotInArray, DesignPixels(222, 193, 20, 20), kOverlayDesign},
-    {app::kImageKind, app::kButtonArray, 102, DesignPixels(429, 192, 20, 20), kPatternsDesign.View()},
-    {app::kImageKind, app::kButtonArray, 103, DesignPixels(283, 192, 20, 20), kSuppliesDesign.View()},
-    {app::kImageKind, app::kButtonArray, 104, DesignPixels(115, 193, 20, 20), kOptionsDesign.View()},
-    {app::kImageKind, app::kButtonArray, 105, DesignPixels(145, 94, 20, 20), kLessonMenuDesign.View()},
-    {app::kImageKind, app::kButtonArray, 101, DesignPixels(296, 80, 20, 20), kUnusedButtonDesign.View()},
+    {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
+    {kImageKind, "kimLessonBasketOverlay", kNotInArray, DesignPixels(222, 193, 20, 20), kOverlayDesign},
+    {kImageKind, kButtonArray, 102, DesignPixels(429, 192, 20, 20), kPatternsDesign.View()},
+    {kImageKind, kButtonArray, 103, DesignPixels(283, 192, 20, 20), kSuppliesDesign.View()},
+    {kImageKind, kButtonArray, 104, DesignPixels(115, 193, 20, 20), kOptionsDesign.View()},
+    {kImageKind, kButtonArray, 105, DesignPixels(145, 94, 20, 20), kLessonMenuDesign.View()},
+    {kImageKind, kButtonArray, 101, DesignPixels(296, 80, 20, 20), kUnusedButtonDesign.View()},
 }};
-constexpr auto kControls = app::JoinControls(kOwnControls, app::NavigationBarControls());
+constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Main Menu", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr forms::EventRoute kRoutes[] = {
-    forms::On<&frmMainMenu::kimButton_Click>(app::kButtonArray, "Click"),
-    forms::On<&frmMainMenu::kimButton_MouseEnter>(app::kButtonArray, "MouseEnter"),
-    forms::On<&frmMainMenu::kimButton_MouseLeave>(app::kButtonArray, "MouseLeave"),
+    forms::On<&frmMainMenu::kimButton_Click>(kButtonArray, "Click"),
+    forms::On<&frmMainMenu::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
+    forms::On<&frmMainMenu::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
 };
 
 } // namespace
 
-frmMainMenu::frmMainMenu(forms::Application& application, app::ProgramState& state)
+frmMainMenu::frmMainMenu(forms::Application& application, ProgramState& state)
     : Form(application), m_state(state) {}
 
 const forms::FormDesign& frmMainMenu::Design() const {
@@ -88,50 +84,46 @@ std::span<const forms::EventRoute> frmMainMenu::EventRoutes() const {
 
 void frmMainMenu::Form_Load() {
     m_state.FormLoading = true;
-    app::FixDeviceDependentStuff(*this, *m_state.Messages);
-    app::SizeToBackdrop(*this);
-    app::CentreOnScreen(*this);
+    FixDeviceDependentStuff(*this, *m_state.Messages);
+    SizeToBackdrop(*this);
+    CentreOnScreen(*this);
     BuildPage();
     // Shown by the caller's Show once the load returns.
     m_state.FormLoading = false;
 }
 
 void frmMainMenu::BuildPage() {
-    app::Procedure procedure(m_state);
-    if (!app::LibrariesBound(procedure))
+    Procedure procedure(m_state);
+    if (!LibrariesBound(procedure))
         return;
     forms::Control& backdrop = Item("kbaBackdrop");
-    procedure.Check(app::PutUpdates(backdrop, false));
-    app::LibraryControl& general = *m_state.LibGeneral;
+    procedure.Check(PutUpdates(backdrop, false));
+    LibraryControl& general = *m_state.LibGeneral;
     general.SetGroupName(procedure, kGroup);
-    app::LoadLibraryPicture(procedure, general, "BACK", backdrop);
+    LoadLibraryPicture(procedure, general, "BACK", backdrop);
     if (m_state.ErrorHappened)
         return;
-    app::LoadLibraryPicture(procedure, general, "OVER", Item("kimLessonBasketOverlay"));
+    LoadLibraryPicture(procedure, general, "OVER", Item("kimLessonBasketOverlay"));
     if (m_state.ErrorHappened)
         return;
-    for (const LargeButton& button : kLargeButtons) {
-        const std::string code(button.code);
-        app::LoadButtonFrames(m_state, Item(app::kButtonArray, button.index), general, code + "UP",
-                              code + "OV", code + "DO");
-        if (m_state.ErrorHappened)
-            return;
-    }
-    app::LoadNavigationBar(m_state, *this, {1});
+    LoadCodedButtons(m_state, *this, general, kLargeButtons);
     if (m_state.ErrorHappened)
         return;
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    LoadNavigationBar(m_state, *this, {1});
+    if (m_state.ErrorHappened)
+        return;
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
 }
 
 void frmMainMenu::Form_Activate() {
     for (std::string_view form : kUnloadOnActivate)
         App().Forms(form).Unload();
-    app::ShowDefaultPointer(*this);
+    ShowDefaultPointer(*this);
 }
 
-void frmMainMenu::SetPairFrame(int16_t Index, int16_t frame, app::Procedure* procedure) {
+void frmMainMenu::SetPairFrame(int16_t Index, int16_t frame, Procedure* procedure) {
     auto put = [&](int16_t index) {
-        base::Result<void> result = app::PutCurrentFrame(Item(app::kButtonArray, index), frame);
+        base::Result<void> result = PutCurrentFrame(Item(kButtonArray, index), frame);
         if (procedure)
             procedure->Check(result);
     };
@@ -141,27 +133,27 @@ void frmMainMenu::SetPairFrame(int16_t Index, int16_t frame, app::Procedure* pro
 }
 
 void frmMainMenu::kimButton_MouseEnter(int16_t Index) {
-    SetPairFrame(Index, app::kFrameOver, nullptr);
+    SetPairFrame(Index, kFrameOver, nullptr);
 }
 
 void frmMainMenu::kimButton_MouseLeave(int16_t Index) {
-    SetPairFrame(Index, app::kFrameUp, nullptr);
+    SetPairFrame(Index, kFrameUp, nullptr);
 }
 
 void frmMainMenu::kimButton_Click(int16_t Index) {
-    std::optional<app::ButtonClick> click = app::ButtonClick::Begin(m_state, app::DuringFormLoading::Refuse);
+    std::optional<ButtonClick> click = ButtonClick::Begin(m_state, DuringFormLoading::Refuse);
     if (!click)
         return;
-    app::Procedure procedure(m_state);
-    SetPairFrame(Index, app::kFrameDown, &procedure);
+    Procedure procedure(m_state);
+    SetPairFrame(Index, kFrameDown, &procedure);
     const int16_t screen = Index > kPartnerOffset ? static_cast<int16_t>(Index - kPartnerOffset) : Index;
     if (Index == 0)
-        app::ShowInstead(procedure, *this, app::NavigationTarget(0), app::Hourglass::No);
+        ShowInstead(procedure, *this, NavigationTarget(0), Hourglass::No);
     else if (screen >= 2 && screen <= 5)
-        app::ShowInstead(procedure, *this, app::NavigationTarget(screen));
+        ShowInstead(procedure, *this, NavigationTarget(screen));
     else
-        m_state.Messages->Show(app::kNotYetAvailableMessage);
-    SetPairFrame(Index, app::kFrameOver, &procedure);
+        m_state.Messages->Show(kNotYetAvailableMessage);
+    SetPairFrame(Index, kFrameOver, &procedure);
 }
 
-} // namespace screens
+} // namespace app

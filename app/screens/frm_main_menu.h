@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <span>
 
-namespace screens {
+namespace app {
 
 class frmMainMenu final : public forms::Form {
 public:
     // state must outlive the form.
-    frmMainMenu(forms::Application& application, app::ProgramState& state);
+    frmMainMenu(forms::Application& application, ProgramState& state);
 
     const forms::FormDesign& Design() const override;
     std::span<const forms::EventRoute> EventRoutes() const override;
@@ -35,9 +35,9 @@ private:
     void BuildPage();
     // The frame on the button and on its pair partner; failures are a step of `procedure`
     // when there is one.
-    void SetPairFrame(int16_t Index, int16_t frame, app::Procedure* procedure);
+    void SetPairFrame(int16_t Index, int16_t frame, Procedure* procedure);
 
-    app::ProgramState& m_state;
+    ProgramState& m_state;
 };
 
-} // namespace screens
+} // namespace app

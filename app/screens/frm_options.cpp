@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace screens {
+namespace app {
 
 namespace {
 
@@ -33,45 +33,38 @@ enum Button : int16_t {
     kHelpFinder = 105,
 };
 
-struct LargeButton {
-    int16_t index;
-    std::string_view code;
-};
-constexpr LargeButton kLargeButtons[] = {
+constexpr CodedButton kLargeButtons[] = {
     {kGlossary, "GL"}, {kIndex, "IN"}, {kQuestions, "FA"}, {kSources, "SO"}, {kHelpFinder, "HE"},
 };
 
 // None of the large buttons has a tool tip.
-constexpr app::DesignText kLargeButtonDesign = app::PictureButtonDesign("", 0);
+constexpr DesignText kLargeButtonDesign = PictureButtonDesign("", 0);
 // One frame, keyed on magenta.
 constexpr std::string_view kHeadDesign =
     "MaxFrames = I2 1\nTransparentColor = I4 16711935\nAutoSize = Bool True";
 
 constexpr std::array<forms::ControlDeclaration, 7> kOwnControls = {{
-    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
-    {app::kImageKind, "kimHead", kNotInArray, DesignPixels(0, 0, 20, 20), kHeadDesign},
-    {app::kImageKind, app::kButtonArray, kGlossary, DesignPixels(88, 72, 113, 33), kLargeButtonDesign.View()},
-    {app::kImageKind, app::kButtonArray, kIndex, DesignPixels(150, 124, 113, 33), kLargeButtonDesign.View()},
-    {app::kImageKind, app::kButtonArray, kQuestions, DesignPixels(212, 176, 113, 33),
-     kLargeButtonDesign.View()},
-    {app::kImageKind, app::kButtonArray, kSources, DesignPixels(274, 226, 113, 33),
-     kLargeButtonDesign.View()},
-    {app::kImageKind, app::kButtonArray, kHelpFinder, DesignPixels(338, 277, 113, 33),
-     kLargeButtonDesign.View()},
+    {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
+    {kImageKind, "kimHead", kNotInArray, DesignPixels(0, 0, 20, 20), kHeadDesign},
+    {kImageKind, kButtonArray, kGlossary, DesignPixels(88, 72, 113, 33), kLargeButtonDesign.View()},
+    {kImageKind, kButtonArray, kIndex, DesignPixels(150, 124, 113, 33), kLargeButtonDesign.View()},
+    {kImageKind, kButtonArray, kQuestions, DesignPixels(212, 176, 113, 33), kLargeButtonDesign.View()},
+    {kImageKind, kButtonArray, kSources, DesignPixels(274, 226, 113, 33), kLargeButtonDesign.View()},
+    {kImageKind, kButtonArray, kHelpFinder, DesignPixels(338, 277, 113, 33), kLargeButtonDesign.View()},
 }};
-constexpr auto kControls = app::JoinControls(kOwnControls, app::NavigationBarControls());
+constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Options", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr forms::EventRoute kRoutes[] = {
-    forms::On<&frmOptions::kimButton_Click>(app::kButtonArray, "Click"),
-    forms::On<&frmOptions::kimButton_MouseDown>(app::kButtonArray, "MouseDown"),
-    forms::On<&frmOptions::kimButton_MouseEnter>(app::kButtonArray, "MouseEnter"),
-    forms::On<&frmOptions::kimButton_MouseLeave>(app::kButtonArray, "MouseLeave"),
+    forms::On<&frmOptions::kimButton_Click>(kButtonArray, "Click"),
+    forms::On<&frmOptions::kimButton_MouseDown>(kButtonArray, "MouseDown"),
+    forms::On<&frmOptions::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
+    forms::On<&frmOptions::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
 };
 
 } // namespace
 
-frmOptions::frmOptions(forms::Application& application, app::ProgramState& state)
+frmOptions::frmOptions(forms::Application& application, ProgramState& state)
     : Form(application), m_state(state) {}
 
 const forms::FormDesign& frmOptions::Design() const {
@@ -85,77 +78,73 @@ std::span<const forms::EventRoute> frmOptions::EventRoutes() const {
 void frmOptions::Form_Activate() {
     App().Forms("frmGlossary").Unload();
     // The glossary and other screens choose their own group.
-    app::Procedure procedure(m_state);
-    if (app::LibrariesBound(procedure) && m_state.LibGeneral->GroupName(procedure) != kGroup)
+    Procedure procedure(m_state);
+    if (LibrariesBound(procedure) && m_state.LibGeneral->GroupName(procedure) != kGroup)
         m_state.LibGeneral->SetGroupName(procedure, kGroup);
-    app::ShowDefaultPointer(*this);
+    ShowDefaultPointer(*this);
 }
 
 void frmOptions::Form_Load() {
-    app::FixDeviceDependentStuff(*this, *m_state.Messages);
-    app::SizeToBackdrop(*this);
-    app::CentreOnScreen(*this);
+    FixDeviceDependentStuff(*this, *m_state.Messages);
+    SizeToBackdrop(*this);
+    CentreOnScreen(*this);
     (void)Show();
     BuildPage();
 }
 
 void frmOptions::BuildPage() {
-    app::Procedure procedure(m_state);
-    if (!app::LibrariesBound(procedure))
+    Procedure procedure(m_state);
+    if (!LibrariesBound(procedure))
         return;
     forms::Control& backdrop = Item("kbaBackdrop");
-    procedure.Check(app::PutUpdates(backdrop, false));
-    app::LibraryControl& general = *m_state.LibGeneral;
+    procedure.Check(PutUpdates(backdrop, false));
+    LibraryControl& general = *m_state.LibGeneral;
     general.SetGroupName(procedure, kGroup);
     // The common menu background.
-    app::LoadLibraryPicture(procedure, *m_state.LibMCom, "BACK", backdrop);
+    LoadLibraryPicture(procedure, *m_state.LibMCom, "BACK", backdrop);
     if (m_state.ErrorHappened)
         return;
     forms::Control& head = Item("kimHead");
-    app::LoadLibraryPicture(procedure, general, "HEAD", head);
-    procedure.Check(app::PutCurrentFrame(head, app::kFrameUp));
+    LoadLibraryPicture(procedure, general, "HEAD", head);
+    procedure.Check(PutCurrentFrame(head, kFrameUp));
     if (m_state.ErrorHappened)
         return;
-    for (const LargeButton& button : kLargeButtons) {
-        const std::string code(button.code);
-        app::LoadButtonFrames(m_state, Item(app::kButtonArray, button.index), general, code + "UP",
-                              code + "OV", code + "DO");
-        if (m_state.ErrorHappened)
-            return;
-    }
-    app::LoadNavigationBar(m_state, *this, {0, 4});
+    LoadCodedButtons(m_state, *this, general, kLargeButtons);
     if (m_state.ErrorHappened)
         return;
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
-    app::ShowDefaultPointer(*this);
+    LoadNavigationBar(m_state, *this, {0, 4});
+    if (m_state.ErrorHappened)
+        return;
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
+    ShowDefaultPointer(*this);
 }
 
 void frmOptions::kimButton_MouseDown(int16_t Index) {
-    (void)app::PutCurrentFrame(Item(app::kButtonArray, Index), app::kFrameDown);
+    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameDown);
 }
 
 void frmOptions::kimButton_MouseEnter(int16_t Index) {
-    (void)app::PutCurrentFrame(Item(app::kButtonArray, Index), app::kFrameOver);
+    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
 }
 
 void frmOptions::kimButton_MouseLeave(int16_t Index) {
-    (void)app::PutCurrentFrame(Item(app::kButtonArray, Index), app::kFrameUp);
+    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
 }
 
 void frmOptions::kimButton_Click(int16_t Index) {
-    std::optional<app::ButtonClick> click = app::ButtonClick::Begin(m_state);
+    std::optional<ButtonClick> click = ButtonClick::Begin(m_state);
     if (!click)
         return;
-    app::Procedure procedure(m_state);
-    forms::Control& button = Item(app::kButtonArray, Index);
-    procedure.Check(app::PutCurrentFrame(button, app::kFrameDown));
+    Procedure procedure(m_state);
+    forms::Control& button = Item(kButtonArray, Index);
+    procedure.Check(PutCurrentFrame(button, kFrameDown));
     const std::string helpFile = m_state.AppDir + std::string(kHelpFileName);
     switch (Index) {
     case 1:
     case 2:
     case 3:
     case 5:
-        app::ShowInstead(procedure, *this, app::NavigationTarget(Index));
+        ShowInstead(procedure, *this, NavigationTarget(Index));
         break;
     case kGlossary:
         ShowGlossary(procedure, "Glossary");
@@ -164,30 +153,30 @@ void frmOptions::kimButton_Click(int16_t Index) {
         ShowGlossary(procedure, "Index");
         break;
     case kQuestions:
-        app::OpenHelpFile(App(), helpFile, kQuestionsTopic);
+        OpenHelpFile(App(), helpFile, kQuestionsTopic);
         break;
     case kSources:
         ShowSources(procedure, button);
         // The button stays on frame 0.
         return;
     case kHelpFinder:
-        app::OpenHelpFile(App(), helpFile, 0);
+        OpenHelpFile(App(), helpFile, 0);
         break;
     default:
-        m_state.Messages->Show(app::kNotYetAvailableMessage);
+        m_state.Messages->Show(kNotYetAvailableMessage);
         break;
     }
-    procedure.Check(app::PutCurrentFrame(button, app::kFrameOver));
+    procedure.Check(PutCurrentFrame(button, kFrameOver));
 }
 
-void frmOptions::ShowGlossary(app::Procedure& procedure, const char* mode) {
-    app::ShowHourglass(*this);
+void frmOptions::ShowGlossary(Procedure& procedure, const char* mode) {
+    ShowHourglass(*this);
     m_state.GlossaryMode = mode;
-    app::ShowInstead(procedure, *this, "frmGlossary", app::Hourglass::No);
+    ShowInstead(procedure, *this, "frmGlossary", Hourglass::No);
 }
 
-void frmOptions::ShowSources(app::Procedure& procedure, forms::Control& button) {
-    procedure.Check(app::PutCurrentFrame(button, app::kFrameUp));
+void frmOptions::ShowSources(Procedure& procedure, forms::Control& button) {
+    procedure.Check(PutCurrentFrame(button, kFrameUp));
     // The notice hides itself after its time or at a click, which ends the modal show.
     forms::FormSlot& notice = App().Forms("frmWebWarn");
     procedure.Check(notice.Show(forms::ShowMode::Modal, this));
@@ -196,16 +185,16 @@ void frmOptions::ShowSources(app::Procedure& procedure, forms::Control& button) 
 }
 
 void frmOptions::OpenSourcesPage() {
-    // The address comes from the database: only an http or https address goes to the browser,
-    // as one argument; anything else is refused with a message.
+    // The address comes from the database: only an http or https address goes on to the shell,
+    // which hands it to the browser as one argument; anything else is refused here with a
+    // message. What the shell makes of the request is its own to report.
     const std::string& address = m_state.settings.SourcesURL;
-    base::Result<void> result = shell::CheckWebAddress(address);
-    if (result) {
-        const forms::ShellRequest request{hWnd(), "open", address, "", m_state.AppDir, 1};
-        result = App().Shell().Execute(request);
+    if (base::Result<void> checked = shell::CheckWebAddress(address); !checked) {
+        m_state.Messages->Show(shell::WebAddressMessage(checked.Error(), address));
+        return;
     }
-    if (!result)
-        m_state.Messages->Show(shell::WebAddressMessage(result.Error(), address));
+    const forms::ShellRequest request{hWnd(), "open", address, "", m_state.AppDir, 1};
+    (void)App().Shell().Execute(request);
 }
 
-} // namespace screens
+} // namespace app

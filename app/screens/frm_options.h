@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <span>
 
-namespace screens {
+namespace app {
 
 class frmOptions final : public forms::Form {
 public:
     // state must outlive the form.
-    frmOptions(forms::Application& application, app::ProgramState& state);
+    frmOptions(forms::Application& application, ProgramState& state);
 
     const forms::FormDesign& Design() const override;
     std::span<const forms::EventRoute> EventRoutes() const override;
@@ -33,12 +33,12 @@ public:
 
 private:
     void BuildPage();
-    void ShowGlossary(app::Procedure& procedure, const char* mode);
+    void ShowGlossary(Procedure& procedure, const char* mode);
     // The notice, then the sources page in the browser.
-    void ShowSources(app::Procedure& procedure, forms::Control& button);
+    void ShowSources(Procedure& procedure, forms::Control& button);
     void OpenSourcesPage();
 
-    app::ProgramState& m_state;
+    ProgramState& m_state;
 };
 
-} // namespace screens
+} // namespace app

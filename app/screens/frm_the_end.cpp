@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-namespace screens {
+namespace app {
 
 namespace {
 
@@ -21,11 +21,11 @@ constexpr int32_t kWaitMilliseconds = 5000;
 constexpr int16_t kIrisOut = 9;
 constexpr int16_t kIrisSpeed = 80;
 
-constexpr app::DesignText kImageDesign = app::PictureButtonDesign("", 0);
+constexpr DesignText kImageDesign = PictureButtonDesign("", 0);
 
 constexpr std::array<forms::ControlDeclaration, 3> kControls = {{
-    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
-    {app::kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 20, 20), kImageDesign.View()},
+    {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
+    {kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 20, 20), kImageDesign.View()},
     {forms::kTimerKind, "tmrTheEnd", kNotInArray, {}, "Interval = I4 5000\nEnabled = Bool False"},
 }};
 constexpr forms::FormDesign kDesign{"The End", 9600, 7200, false, 0x8000000F, kControls};
@@ -38,7 +38,7 @@ constexpr forms::EventRoute kRoutes[] = {
 
 } // namespace
 
-frmTheEnd::frmTheEnd(forms::Application& application, app::ProgramState& state)
+frmTheEnd::frmTheEnd(forms::Application& application, ProgramState& state)
     : Form(application), m_state(state) {}
 
 const forms::FormDesign& frmTheEnd::Design() const {
@@ -50,24 +50,24 @@ std::span<const forms::EventRoute> frmTheEnd::EventRoutes() const {
 }
 
 void frmTheEnd::Form_Load() {
-    app::FixDeviceDependentStuff(*this, *m_state.Messages);
-    app::SizeToBackdrop(*this);
-    app::CentreOnScreen(*this);
+    FixDeviceDependentStuff(*this, *m_state.Messages);
+    SizeToBackdrop(*this);
+    CentreOnScreen(*this);
     BuildPage();
 }
 
 void frmTheEnd::BuildPage() {
-    app::Procedure procedure(m_state);
+    Procedure procedure(m_state);
     forms::Control& image = Item("kimImage");
     forms::Control& backdrop = Item("kbaBackdrop");
     procedure.Check(image.SetVisible(false));
     procedure.Check(image.Move(0, 0));
-    procedure.Check(app::PutUpdates(backdrop, false));
-    if (app::LibrariesBound(procedure)) {
-        app::LibraryControl& general = *m_state.LibGeneral;
+    procedure.Check(PutUpdates(backdrop, false));
+    if (LibrariesBound(procedure)) {
+        LibraryControl& general = *m_state.LibGeneral;
         if (general.GroupName(procedure) != kBackgroundGroup)
             general.SetGroupName(procedure, kBackgroundGroup);
-        app::LoadLibraryPicture(procedure, general, "BACK", backdrop);
+        LoadLibraryPicture(procedure, general, "BACK", backdrop);
     }
     if (m_state.ErrorHappened) {
         // The window has not been shown and the main menu has hidden itself: without its
@@ -76,17 +76,19 @@ void frmTheEnd::BuildPage() {
         return;
     }
     // Still the backdrop's default transition, a plain copy.
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
     procedure.Check(Show());
-    app::LibraryControl& general = *m_state.LibGeneral;
+    // The background is on the screen before the iris opens over it.
+    Refresh();
+    LibraryControl& general = *m_state.LibGeneral;
     general.SetGroupName(procedure, kClosingGroup);
-    app::LoadLibraryPicture(procedure, general, "END", image);
+    LoadLibraryPicture(procedure, general, "END", image);
     if (m_state.ErrorHappened)
         return;
     procedure.Check(backdrop.Put("WipeType", com::Variant::FromI2(kIrisOut)));
     procedure.Check(backdrop.Put("WipeSpeed", com::Variant::FromI2(kIrisSpeed)));
     procedure.Check(image.SetVisible(true));
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
     forms::Control& timer = Item("tmrTheEnd");
     procedure.Check(timer.Put("Interval", com::Variant::FromI4(kWaitMilliseconds)));
     procedure.Check(timer.SetEnabled(true));
@@ -112,4 +114,4 @@ void frmTheEnd::tmrTheEnd_Timer() {
     EndProgram();
 }
 
-} // namespace screens
+} // namespace app

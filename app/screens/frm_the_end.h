@@ -11,12 +11,12 @@
 
 #include <span>
 
-namespace screens {
+namespace app {
 
 class frmTheEnd final : public forms::Form {
 public:
     // state must outlive the form.
-    frmTheEnd(forms::Application& application, app::ProgramState& state);
+    frmTheEnd(forms::Application& application, ProgramState& state);
 
     const forms::FormDesign& Design() const override;
     std::span<const forms::EventRoute> EventRoutes() const override;
@@ -32,7 +32,7 @@ private:
     // Ends the program at once: no further event of any screen runs.
     void EndProgram();
 
-    app::ProgramState& m_state;
+    ProgramState& m_state;
 };
 
-} // namespace screens
+} // namespace app

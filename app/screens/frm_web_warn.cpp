@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace screens {
+namespace app {
 
 namespace {
 
@@ -15,11 +15,11 @@ using forms::kNotInArray;
 
 constexpr int32_t kNoticeMilliseconds = 3000;
 
-constexpr app::DesignText kImageDesign = app::PictureButtonDesign("", 0);
+constexpr DesignText kImageDesign = PictureButtonDesign("", 0);
 
 constexpr std::array<forms::ControlDeclaration, 3> kControls = {{
-    {app::kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 320, 240), ""},
-    {app::kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 20, 20), kImageDesign.View()},
+    {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 320, 240), ""},
+    {kImageKind, "kimImage", kNotInArray, DesignPixels(0, 0, 20, 20), kImageDesign.View()},
     {forms::kTimerKind, "tmrWebWarn", kNotInArray, {}, "Interval = I4 3000\nEnabled = Bool False"},
 }};
 constexpr forms::FormDesign kDesign{"Tavelin", 4800, 3600, false, 0x8000000F, kControls};
@@ -32,7 +32,7 @@ constexpr forms::EventRoute kRoutes[] = {
 
 } // namespace
 
-frmWebWarn::frmWebWarn(forms::Application& application, app::ProgramState& state)
+frmWebWarn::frmWebWarn(forms::Application& application, ProgramState& state)
     : Form(application), m_state(state) {}
 
 const forms::FormDesign& frmWebWarn::Design() const {
@@ -44,27 +44,27 @@ std::span<const forms::EventRoute> frmWebWarn::EventRoutes() const {
 }
 
 void frmWebWarn::Form_Load() {
-    app::FixDeviceDependentStuff(*this, *m_state.Messages);
-    app::SizeToBackdrop(*this);
-    app::CentreOnScreen(*this);
+    FixDeviceDependentStuff(*this, *m_state.Messages);
+    SizeToBackdrop(*this);
+    CentreOnScreen(*this);
     // Shown by the caller's modal show.
     BuildPage();
 }
 
 void frmWebWarn::BuildPage() {
-    app::Procedure procedure(m_state);
-    if (!app::LibrariesBound(procedure))
+    Procedure procedure(m_state);
+    if (!LibrariesBound(procedure))
         return;
     forms::Control& image = Item("kimImage");
     forms::Control& backdrop = Item("kbaBackdrop");
     procedure.Check(image.SetVisible(false));
     procedure.Check(image.Move(0, 0));
-    procedure.Check(app::PutUpdates(backdrop, false));
-    app::LoadLibraryPicture(procedure, *m_state.LibGeneral, "WEBW", image);
+    procedure.Check(PutUpdates(backdrop, false));
+    LoadLibraryPicture(procedure, *m_state.LibGeneral, "WEBW", image);
     if (m_state.ErrorHappened)
         return;
     procedure.Check(image.SetVisible(true));
-    procedure.Check(app::CallMethod(backdrop, "UpdateScreen"));
+    procedure.Check(CallMethod(backdrop, "UpdateScreen"));
     forms::Control& timer = Item("tmrWebWarn");
     procedure.Check(timer.Put("Interval", com::Variant::FromI4(kNoticeMilliseconds)));
     procedure.Check(timer.SetEnabled(true));
@@ -91,4 +91,4 @@ void frmWebWarn::tmrWebWarn_Timer() {
     CloseNotice();
 }
 
-} // namespace screens
+} // namespace app

@@ -13,12 +13,12 @@
 
 #include <span>
 
-namespace screens {
+namespace app {
 
 class frmWebWarn final : public forms::Form {
 public:
     // state must outlive the form.
-    frmWebWarn(forms::Application& application, app::ProgramState& state);
+    frmWebWarn(forms::Application& application, ProgramState& state);
 
     const forms::FormDesign& Design() const override;
     std::span<const forms::EventRoute> EventRoutes() const override;
@@ -33,7 +33,7 @@ private:
     void BuildPage();
     void CloseNotice();
 
-    app::ProgramState& m_state;
+    ProgramState& m_state;
 };
 
-} // namespace screens
+} // namespace app

@@ -90,6 +90,15 @@ char32_t DecodeUtf8(std::string_view text, size_t position, size_t& length) {
     return codePoint;
 }
 
+template <class Map> std::string MapBytes(std::string_view bytes, Map map) {
+    std::string out(bytes);
+    for (char& c : out)
+        c = static_cast<char>(map(static_cast<uint8_t>(c)));
+    return out;
+}
+
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -107,15 +116,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
 }
-
-template <class Map> std::string MapBytes(std::string_view bytes, Map map) {
-    std::string out(bytes);
-    for (char& c : out)
-        c = static_cast<char>(map(static_cast<uint8_t>(c)));
-    return out;
-}
-
-} // namespace
 
 char32_t CodePointOfWindows1252(uint8_t byte) {
     if (byte >= 0x80 && byte <= 0x9F)

@@ -21,6 +21,9 @@ char32_t CodePointOfWindows1252(uint8_t byte);
 // The byte that holds this code point, or nothing when the code page has none.
 std::optional<uint8_t> Windows1252OfCodePoint(char32_t codePoint);
 
+// Appends the UTF-8 bytes of one code point (at most U+10FFFF, not a surrogate).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Windows-1252 bytes to UTF-8; never fails.
 std::string Utf8FromWindows1252(std::string_view bytes);
 // UTF-8 to Windows-1252. A character the code page lacks, and each byte of a broken sequence

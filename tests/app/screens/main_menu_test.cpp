@@ -18,7 +18,7 @@ protected:
             return std::make_unique<screenfixtures::StandInForm>(application, script);
         };
     }
-    screens::frmMainMenu& Menu() { return static_cast<screens::frmMainMenu&>(Loaded("frmMainMenu")); }
+    app::frmMainMenu& Menu() { return static_cast<app::frmMainMenu&>(Loaded("frmMainMenu")); }
     Texts Unloads() const {
         Texts unloads;
         for (const std::string& entry : script.log)
@@ -60,7 +60,7 @@ TEST_F(MainMenuTest, ThePageIsBuiltInItsOrderAndPresentedWhenTheMenuShows) {
 TEST_F(MainMenuTest, PartnerButtonsLightUpTogether) {
     Open();
     forms::Form& menu = Show("frmMainMenu");
-    session->PointAt(menu, "kimButton", 4).Ok();
+    ASSERT_TRUE(session->PointAt(menu, "kimButton", 4));
     session->Run();
     EXPECT_EQ(FrameOf(menu, 4), 1);
     EXPECT_EQ(FrameOf(menu, 104), 1);

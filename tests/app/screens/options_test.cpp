@@ -31,19 +31,24 @@ protected:
         session->Run();
         EXPECT_EQ(session->StepsLeft(), 0u);
     }
+    // Shows the options screen and keeps what its window showed when the background was taken
+    // (the window is on the screen before the page is built).
+    forms::Form& ShowNotingTheScreenAtTheBackground() {
+        Open();
+        recordMCom->OnHandOver([&](const std::string& object) {
+            if (object == "MCOM/BACK")
+                screenAtBackground = ScreenPixels(Loaded("frmOptions"));
+        });
+        return Show("frmOptions");
+    }
     size_t Count(const std::string& entry) const {
         return std::count(script.log.begin(), script.log.end(), entry);
     }
+    std::vector<uint32_t> screenAtBackground;
 };
 
 TEST_F(OptionsTest, ThePageIsBuiltInItsOrderOnTheCommonBackground) {
-    std::vector<uint32_t> screenAtBackground;
-    Open();
-    recordMCom->OnHandOver([&](const std::string& object) {
-        if (object == "MCOM/BACK")
-            screenAtBackground = ScreenPixels(Loaded("frmOptions"));
-    });
-    forms::Form& options = Show("frmOptions");
+    forms::Form& options = ShowNotingTheScreenAtTheBackground();
     EXPECT_EQ(
         TakeObjects(),
         (Texts{"MCOM/BACK", "OPT/HEAD",  "OPT/GLDO",  "OPT/GLOV",  "OPT/GLUP",  "OPT/INDO",  "OPT/INOV",
@@ -67,14 +72,7 @@ TEST_F(OptionsTest, ThePageIsBuiltInItsOrderOnTheCommonBackground) {
 
 TEST_F(OptionsTest, AMissingPictureStopsTheBuildBeforeAnythingIsPresented) {
     library.Remove("OPT", "FAUP");
-    // The window is on the screen before the page is built.
-    std::vector<uint32_t> screenAtBackground;
-    Open();
-    recordMCom->OnHandOver([&](const std::string& object) {
-        if (object == "MCOM/BACK")
-            screenAtBackground = ScreenPixels(Loaded("frmOptions"));
-    });
-    forms::Form& options = Show("frmOptions");
+    forms::Form& options = ShowNotingTheScreenAtTheBackground();
     EXPECT_EQ(TakeObjects().back(), "OPT/FAUP");
     EXPECT_FALSE(screenAtBackground.empty());
     EXPECT_EQ(ScreenPixels(options), screenAtBackground) << "nothing of the page reached the screen";
@@ -189,11 +187,13 @@ TEST_F(OptionsTest, AnAddressThatIsNotAWebPageIsRefusedWithAMessage) {
         EXPECT_EQ(TakeMessages(), (Texts{row.message}));
         EXPECT_FALSE(state->Busy);
     }
+    // A browser that does not start is the shell's to tell; the screen goes on.
     state->settings.SourcesURL = kSourcesURL;
     session->Shell().SetResult(base::E_FAIL);
     ClickThrough(options, 104, {[&] { ASSERT_TRUE(session->Click(Loaded("frmWebWarn"), "kbaBackdrop")); }});
-    EXPECT_EQ(TakeMessages(),
-              (Texts{std::string("The web browser could not be started for ") + kSourcesURL}));
+    EXPECT_EQ(session->Shell().Calls().size(), 1u);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_FALSE(state->Busy);
 }
 
 TEST_F(OptionsTest, ANoticeWithoutItsPictureWaitsForAClick) {
@@ -217,8 +217,8 @@ TEST_F(OptionsTest, ANoticeWithoutItsPictureWaitsForAClick) {
 
 TEST_F(OptionsTest, TheNavigationBarLeadsOnAndItsInactiveButtonsSayNotYetAvailable) {
     forms::Form& options = ShowOptions();
-    static_cast<screens::frmOptions&>(options).kimButton_Click(4);
-    static_cast<screens::frmOptions&>(options).kimButton_Click(0);
+    static_cast<app::frmOptions&>(options).kimButton_Click(4);
+    static_cast<app::frmOptions&>(options).kimButton_Click(0);
     EXPECT_EQ(TakeMessages(), (Texts{"Not yet available", "Not yet available"}));
     Click(options, "kimButton", 5);
     EXPECT_TRUE(IsVisible("frmLessMenu"));

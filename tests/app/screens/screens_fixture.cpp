@@ -13,6 +13,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_surface.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace screenstest {
@@ -56,6 +57,7 @@ void ScreensTest::SetUp() {
     music.videoWidth = 0;
     music.videoHeight = 0;
     media.AddFile(kMusicPath, music);
+    schema = dbfixture::ProjectSchemaText();
     rows = kDefaultRows;
 
     for (const char* name : kStandIns)
@@ -66,19 +68,19 @@ void ScreensTest::SetUp() {
         return std::make_unique<screenfixtures::StartupStandIn>(application);
     };
     factories["frmAttract"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmAttract>(application, *state, *movie);
+        return std::make_unique<app::frmAttract>(application, *state, *movie);
     };
     factories["frmMainMenu"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmMainMenu>(application, *state);
+        return std::make_unique<app::frmMainMenu>(application, *state);
     };
     factories["frmOptions"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmOptions>(application, *state);
+        return std::make_unique<app::frmOptions>(application, *state);
     };
     factories["frmWebWarn"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmWebWarn>(application, *state);
+        return std::make_unique<app::frmWebWarn>(application, *state);
     };
     factories["frmTheEnd"] = [this](forms::Application& application) {
-        return std::make_unique<screens::frmTheEnd>(application, *state);
+        return std::make_unique<app::frmTheEnd>(application, *state);
     };
 }
 
@@ -97,8 +99,7 @@ void ScreensTest::TearDown() {
 void ScreensTest::Open() {
     const std::string database = folder.File("TavDB.mdb");
     std::string diagnostic;
-    ASSERT_TRUE(dbfixture::WriteDatabase(database, dbfixture::ProjectSchemaText(), rows,
-                                         dbfixture::FixturePassword(), diagnostic))
+    ASSERT_TRUE(dbfixture::WriteDatabase(database, schema, rows, dbfixture::FixturePassword(), diagnostic))
         << diagnostic;
     auto opened = db::Workspace().OpenDatabase(database, db::Access::Exclusive,
                                                db::ConnectStringFor(dbfixture::FixturePassword()));
@@ -135,11 +136,24 @@ void ScreensTest::Open() {
     ASSERT_TRUE(TakeMessages().empty());
 }
 
+void ScreensTest::Restart() {
+    TearDown();
+    handOvers.Clear();
+    script = screenfixtures::StandInScript();
+    media = mediatest::FakeMedia();
+    m_messagesSeen = 0;
+    SetUp();
+}
+
 forms::Form& ScreensTest::Loaded(const std::string& name) {
-    forms::Form* form = App().Forms(name).Loaded();
-    EXPECT_NE(form, nullptr) << name << " is not loaded";
-    if (!form)
-        throw std::runtime_error(name + " is not loaded");
+    forms::FormSlot& slot = App().Forms(name);
+    EXPECT_TRUE(slot.IsLoaded()) << name << " is not loaded";
+    // A form that is not loaded answers every call of its controls with a failure.
+    forms::Form* form = slot.IsLoaded() ? slot.Loaded() : slot.Instance();
+    if (!form) {
+        ADD_FAILURE() << "no form is registered as " << name;
+        std::abort();
+    }
     return *form;
 }
 

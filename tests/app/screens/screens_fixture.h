@@ -46,6 +46,8 @@ protected:
 
     // Writes the database and the library, registers the forms and binds the library controls.
     void Open();
+    // A fresh program, not yet opened, for a table of cases each of which ends its program.
+    void Restart();
 
     forms::Application& App() { return session->App(); }
     // The loaded form of that name (a failure when it is not loaded).
@@ -73,6 +75,7 @@ protected:
     int16_t FrameOf(forms::Form& form, int16_t button);
 
     // What Open() uses.
+    std::string schema;
     std::string rows;
     screenfixtures::ScreenLibrary library = screenfixtures::ScreenLibrary::Standard();
     std::map<std::string, forms::FormFactory> factories;
