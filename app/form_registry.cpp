@@ -1,6 +1,7 @@
 #include "app/form_registry.h"
 
 #include "app/screens/frm_attract.h"
+#include "app/screens/frm_less_menu.h"
 #include "app/screens/frm_main_menu.h"
 #include "app/screens/frm_options.h"
 #include "app/screens/frm_startup.h"
@@ -46,6 +47,10 @@ const FormEntry kProgramForms[] = {
     {"frmTheEnd",
      [](forms::Application& a, ProgramParts& p) -> FormPointer {
          return std::make_unique<frmTheEnd>(a, p.state);
+     }},
+    {"frmLessMenu",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmLessMenu>(a, p.state);
      }},
 };
 
