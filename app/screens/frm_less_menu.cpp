@@ -79,7 +79,7 @@ constexpr forms::ControlDeclaration LessonButton(int16_t index, int32_t top) {
 
 constexpr std::array<forms::ControlDeclaration, 10> kOwnControls = {{
     {kBackdropKind, "kbaBackdrop", kNotInArray, DesignPixels(0, 0, 640, 480), ""},
-    {kImageKind, "kimHead", kNotInArray, DesignPixels(0, 0, 57, 49), kHeadingDesign},
+    {kImageKind, "kimHead", kNotInArray, DesignPixels(0, 0, 57, 49), kHeadingDesign.View()},
     LessonButton(101, 46),
     LessonButton(102, 97),
     LessonButton(103, 148),

@@ -1,7 +1,11 @@
 #pragma once
-// Design values that the reference screens share, as control-table text: the heading picture of
-// a screen and the outside scroll bar that drives a text control's top line.
+// Design values that the reference screens share, as control-table text: single pictures (a
+// heading, the pictures of the tips popup), the outside scroll bar that drives a text control's
+// top line, and text controls.
 
+#include "app/picture_button_design.h"
+
+#include <cstdint>
 #include <string_view>
 
 namespace app {
@@ -9,9 +13,15 @@ namespace app {
 inline constexpr std::string_view kTextKind = "KAVROTEXTLibCtl.KavroText";
 inline constexpr std::string_view kScrollKind = "KAVRO200LibCtl.KavroScroll";
 
-// One frame, keyed on magenta, sized to its picture.
-inline constexpr std::string_view kHeadingDesign =
-    "MaxFrames = I2 1\nTransparentColor = I4 16711935\nAutoSize = Bool True";
+// One picture, keyed on magenta, sized to its picture, at its place in the stacking order.
+constexpr DesignText PictureDesign(int32_t zLevel) {
+    DesignText design;
+    design.Append("MaxFrames = I2 1\nTransparentColor = I4 16711935\nAutoSize = Bool True\nZLevel = I4 ");
+    design.AppendNumber(zLevel);
+    return design;
+}
+
+inline constexpr DesignText kHeadingDesign = PictureDesign(0);
 
 // The outside scroll bar: one step a line from 0, pictures for the ruler and the thumb, keyed on
 // the button art's colour and sized to its pictures. Its range, page step, frames and thumb
