@@ -4,6 +4,7 @@
 
 #include "controls/frame_loader/decode_operation.h"
 #include "controls/frame_loader/download_callback.h"
+#include "controls/frame_loader/live_loads.h"
 #include "platform/codec/codec_error.h"
 
 #include <atomic>
@@ -47,9 +48,11 @@ FrameLoader::FrameLoader(IKavroTalk* owner, int32_t frameIndex, LoadKind kind) :
     m_notice.frameIndex = frameIndex;
     m_notice.kind = kind;
     m_notice.loadId = NextLoadId();
+    detail::EnterLiveLoad(m_notice.loadId, *this);
 }
 
 FrameLoader::~FrameLoader() {
+    detail::LeaveLiveLoad(m_notice.loadId);
     // A download still running stops without a notice (its binding makes no more calls).
     m_download.reset();
     DestroyFrameLoader();

@@ -8,6 +8,7 @@
 #include "imaging/frames/stock_palette.h"
 #include "imaging/kavro_error.h"
 #include "imaging/surfaces/section_header.h"
+#include "imaging/surfaces/surface_set.h"
 #include "platform/base/display.h"
 #include "platform/gdi/gdi.h"
 
@@ -15,14 +16,6 @@
 
 namespace hypertext {
 namespace {
-
-base::Result<void> FromEngineCode(int code) {
-    return base::FromCode(code);
-}
-
-bool HasImage(const imaging::Surface* entry) {
-    return entry && entry->header && entry->bits;
-}
 
 RectXYWH Intersection(const RectXYWH& a, const RectXYWH& b) {
     int64_t left = std::max(a.left, b.left);
@@ -41,7 +34,7 @@ base::Result<void> EngineSurfaces::Init() {
     m_ownDrawing = false;
     m_borrowed.reset();
     m_maxFrames = 0;
-    return FromEngineCode(m_set.InitSurfaceSet(kFirstFrameSurface));
+    return m_set.InitSurfaceSet(kFirstFrameSurface);
 }
 
 void EngineSurfaces::Release() {
@@ -81,14 +74,13 @@ base::Result<void> EngineSurfaces::CreateOwnDrawingSurface(int32_t width, int32_
     // An 8-bit section takes the stock palette, so the colours it is filled with are near.
     imaging::GlobalPtr<imaging::RgbQuad> table;
     if (imaging::ProbeDisplayFormat().depth <= 8) {
-        base::Result<imaging::RgbQuad*> stock = imaging::StockPaletteTable();
+        base::Result<imaging::GlobalPtr<imaging::RgbQuad>> stock = imaging::StockPaletteTable();
         if (!stock)
             return base::Failure{stock.Error()};
-        table.reset(stock.Value());
+        table = std::move(stock).Value();
     }
     (void)m_set.SelectSurface(kDrawingSurface);
-    if (base::Result<void> made = FromEngineCode(m_set.CreateSurfaceFromDib(&model, nullptr, table.get()));
-        !made)
+    if (base::Result<void> made = m_set.CreateSurfaceFromDib(&model, nullptr, table.get()); !made)
         return made;
     m_ownDrawing = HasDrawingImage();
     return m_ownDrawing ? base::Result<void>() : base::Failure{imaging::ErrOutOfMemory};
@@ -105,7 +97,8 @@ void EngineSurfaces::ReleaseOwnDrawingSurface() {
 void EngineSurfaces::BorrowDrawingSurface(const BackdropSurface& surface) {
     DropDrawingSurface();
     (void)m_set.SelectSurface(kDrawingSurface);
-    m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette);
+    // A surface without a context or an image leaves the entry empty, which drawing checks for.
+    (void)m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette);
     m_borrowed = surface;
 }
 
@@ -145,7 +138,7 @@ base::Result<void> EngineSurfaces::FillDrawingRect(const RectXYWH& rect, base::C
     RectXYWH inside = Intersection(rect, DrawingClipBox());
     if (inside.width <= 0)
         return {};
-    return FromEngineCode(imaging::FillSurfaceRect(m_set, kDrawingSurface, inside, colour));
+    return imaging::FillSurfaceRect(m_set, kDrawingSurface, inside, colour);
 }
 
 base::Result<void> EngineSurfaces::CopyOntoDrawing(int32_t source, int32_t sourceTop,
@@ -157,11 +150,12 @@ base::Result<void> EngineSurfaces::CopyOntoDrawing(int32_t source, int32_t sourc
     m_set.SetSurfaceOrigin(inside.left, inside.top);
     (void)m_set.SelectSurface(source);
     m_set.SetSurfaceOrigin(inside.left - destination.left, sourceTop + (inside.top - destination.top));
-    int copied = imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, style);
+    base::Result<void> copied =
+        imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, style);
     m_set.SetSurfaceOrigin(0, 0);
     (void)m_set.SelectSurface(kDrawingSurface);
     m_set.SetSurfaceOrigin(0, 0);
-    return FromEngineCode(copied);
+    return copied;
 }
 
 base::Result<void> EngineSurfaces::CopyBackdropPicture(const RectXYWH& destination) {
@@ -187,15 +181,10 @@ base::Result<void> EngineSurfaces::SetBackdropPicture(imaging::GlobalPtr<imaging
         ClearBackdropPicture();
         return {};
     }
-    if (base::Result<void> valid = FromEngineCode(imaging::NormalizeDib(frame.get())); !valid)
+    if (base::Result<void> valid = imaging::NormalizeDib(frame.get()); !valid)
         return valid;
     (void)m_set.SelectSurface(kBackdropPictureSurface);
-    if (base::Result<void> attached =
-            FromEngineCode(m_set.AttachFrameDib(frame.get(), gdi::HPALETTE(), imaging::kOwnedFrame));
-        !attached)
-        return attached;
-    (void)frame.release();
-    return {};
+    return m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE()).AsResult();
 }
 
 void EngineSurfaces::ClearBackdropPicture() {
@@ -211,14 +200,13 @@ base::Result<void> EngineSurfaces::ResizeBackdropPicture(int32_t width, int32_t 
     if (!HasBackdropPicture())
         return {};
     (void)m_set.SelectSurface(kBackdropPictureSurface);
-    return FromEngineCode(imaging::ResizeSurface(m_set, width, height));
+    return imaging::ResizeSurface(m_set, width, height);
 }
 
 base::Result<void> EngineSurfaces::SetFrameSlots(int32_t count, int32_t style, base::ColorRef keyColor) {
     if (count < 0 || count > kMaxFrameSlots)
         return base::Failure{imaging::ErrBadParameter};
-    if (base::Result<void> resized = FromEngineCode(m_set.SetSurfaceCount(kFirstFrameSurface + count));
-        !resized)
+    if (base::Result<void> resized = m_set.SetSurfaceCount(kFirstFrameSurface + count); !resized)
         return resized;
     m_maxFrames = count;
     ApplyFrameStyle(style, keyColor);
@@ -232,21 +220,19 @@ base::Result<void> EngineSurfaces::LoadFrameImage(int32_t frame, imaging::Global
         return base::Failure{imaging::ErrIndexOutOfRange};
     if (!image)
         return base::Failure{imaging::ErrInvalidDib};
-    if (base::Result<void> valid = FromEngineCode(imaging::NormalizeDib(image.get())); !valid)
+    if (base::Result<void> valid = imaging::NormalizeDib(image.get()); !valid)
         return valid;
     (void)m_set.SelectSurface(kFirstFrameSurface + frame);
-    if (base::Result<void> attached =
-            FromEngineCode(m_set.AttachFrameDib(image.get(), gdi::HPALETTE(), imaging::kOwnedFrame));
-        !attached)
-        return attached;
-    imaging::PackedDib* attached = image.release();
+    if (imaging::FrameHandover taken = m_set.AttachFrameDib(std::move(image), gdi::HPALETTE()); !taken)
+        return taken.AsResult();
+    const imaging::PackedDib* attached = m_set.Current()->header;
     m_set.SetSurfaceStyle(style);
     m_set.SetSurfaceKeyColor(keyColor);
     int32_t width = imaging::DibWidth(attached);
     if (shrinkToWidth > 0 && width > shrinkToWidth) {
         int64_t height = int64_t{shrinkToWidth} * imaging::DibHeight(attached) / width;
-        if (imaging::ResizeSurface(m_set, shrinkToWidth,
-                                   static_cast<int32_t>(std::max<int64_t>(1, height))) != imaging::kNoError) {
+        if (!imaging::ResizeSurface(m_set, shrinkToWidth,
+                                    static_cast<int32_t>(std::max<int64_t>(1, height)))) {
             m_set.FreeSurface();
             return base::Failure{imaging::ErrOutOfMemory};
         }
