@@ -1,6 +1,5 @@
 #include "app/screens/frm_glossary.h"
 
-#include "app/button_click.h"
 #include "app/fix_device_dependent_stuff.h"
 #include "app/navigation_bar.h"
 #include "app/picture_button_design.h"
@@ -81,16 +80,15 @@ constexpr std::array<forms::ControlDeclaration, 6> kOwnControls = {{
 constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Glossary", 9600, 7200, false, 0x8000000F, kControls};
 
-constexpr forms::EventRoute kRoutes[] = {
+constexpr std::array<forms::EventRoute, 6> kOwnRoutes = {{
     forms::On<&frmGlossary::kimButton_Click>(kButtonArray, "Click"),
-    forms::On<&frmGlossary::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
-    forms::On<&frmGlossary::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
     forms::On<&frmGlossary::kimTabs_RegionClick>("kimTabs", "RegionClick"),
     forms::On<&frmGlossary::kscScroller_ThumbChange>("kscScroller", "ThumbChange"),
     forms::On<&frmGlossary::ktxText_MouseDown>("ktxText", "MouseDown"),
     forms::On<&frmGlossary::ktxText_LineClick>("ktxText", "LineClick"),
     forms::On<&frmGlossary::ktxText_LinkClick>("ktxText", "LinkClick"),
-};
+}};
+constexpr auto kRoutes = JoinRoutes(kOwnRoutes, kPointerRoutes);
 
 PlaceRect PlaceOf(const forms::Control& control) {
     return PlaceRect{control.Left(), control.Top(), control.Width(), control.Height()};
@@ -107,7 +105,7 @@ int16_t FormUnits(double pixels, double twipsPerPixel, int16_t kept) {
 } // namespace
 
 frmGlossary::frmGlossary(forms::Application& application, ProgramState& state)
-    : Form(application), m_state(state) {}
+    : PictureButtonForm(application), m_state(state) {}
 
 const forms::FormDesign& frmGlossary::Design() const {
     return kDesign;
@@ -367,26 +365,9 @@ void frmGlossary::ShowLoading() {
     (void)loading.SetVisible(true);
 }
 
-void frmGlossary::kimButton_MouseEnter(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
-}
-
-void frmGlossary::kimButton_MouseLeave(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
-}
-
 void frmGlossary::kimButton_Click(int16_t Index) {
-    std::optional<ButtonClick> click = ButtonClick::Begin(m_state);
-    if (!click)
-        return;
-    Procedure procedure(m_state);
-    forms::Control& button = Item(kButtonArray, Index);
-    procedure.Check(PutCurrentFrame(button, kFrameDown));
-    if (IsNavigationIndex(Index) && Index != kQuit)
-        ShowInstead(procedure, *this, NavigationTarget(Index));
-    else
-        m_state.Messages->Show(kNotYetAvailableMessage);
-    procedure.Check(PutCurrentFrame(button, kFrameOver));
+    // No navigation button stands for this screen; only Quit is inactive.
+    HandleClick(m_state, Index, [&](Procedure& procedure) { return Navigate(procedure, Index, {kQuit}); });
 }
 
 } // namespace app

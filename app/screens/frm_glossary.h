@@ -11,6 +11,7 @@
 #include "app/procedure.h"
 #include "app/program_state.h"
 #include "app/screens/follow_related_link.h"
+#include "app/screens/picture_button_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
@@ -27,7 +28,7 @@ inline constexpr const char* kIndexMode = "Index";
 // The tabs: A to Z and Symbols.
 inline constexpr int16_t kTabCount = 27;
 
-class frmGlossary final : public forms::Form {
+class frmGlossary final : public PictureButtonForm {
 public:
     // state must outlive the form.
     frmGlossary(forms::Application& application, ProgramState& state);
@@ -38,8 +39,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void kimButton_Click(int16_t Index);
-    void kimButton_MouseEnter(int16_t Index);
-    void kimButton_MouseLeave(int16_t Index);
     void kimTabs_RegionClick(int16_t RegionIndex);
     void kscScroller_ThumbChange(int32_t Value, int32_t Increment);
     void ktxText_MouseDown(int16_t Button, int16_t Shift, double x, double y);

@@ -92,12 +92,10 @@ constexpr std::array<forms::ControlDeclaration, 10> kOwnControls = {{
 constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Lesson Menu", 9600, 7200, false, 0x8000000F, kControls};
 
-constexpr forms::EventRoute kRoutes[] = {
+constexpr std::array<forms::EventRoute, 1> kOwnRoutes = {{
     forms::On<&frmLessMenu::kimButton_Click>(kButtonArray, "Click"),
-    forms::On<&frmLessMenu::kimButton_MouseDown>(kButtonArray, "MouseDown"),
-    forms::On<&frmLessMenu::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
-    forms::On<&frmLessMenu::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
-};
+}};
+constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 ButtonLoad Shown(std::string_view tag = "") {
     return ButtonLoad{.Tag = tag, .Visible = true, .Enabled = true};
@@ -123,7 +121,7 @@ bool IsStartableLesson(int16_t id) {
 }
 
 frmLessMenu::frmLessMenu(forms::Application& application, ProgramState& state)
-    : Form(application), m_state(state) {}
+    : PictureButtonForm(application), m_state(state) {}
 
 const forms::FormDesign& frmLessMenu::Design() const {
     return kDesign;
@@ -221,52 +219,36 @@ void frmLessMenu::LoadPageButtons(int16_t Page) {
                    page.previousShown ? Shown() : Hidden());
 }
 
-void frmLessMenu::kimButton_MouseDown(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameDown);
-}
-
-void frmLessMenu::kimButton_MouseEnter(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
-}
-
-void frmLessMenu::kimButton_MouseLeave(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
-}
-
 void frmLessMenu::kimButton_Click(int16_t Index) {
-    std::optional<ButtonClick> click = ButtonClick::Begin(m_state, DuringFormLoading::Refuse);
-    if (!click)
-        return;
-    Procedure procedure(m_state);
-    forms::Control& button = Item(kButtonArray, Index);
-    procedure.Check(PutCurrentFrame(button, kFrameDown));
+    // The menu leaves its buttons up, not on the pointer-over frame.
+    HandleClick(
+        m_state, Index, [&](Procedure& procedure) { return ClickAction(procedure, Index); },
+        ClickRules{.formLoading = DuringFormLoading::Refuse, .frameAfter = kFrameUp});
+}
+
+bool frmLessMenu::ClickAction(Procedure& procedure, int16_t Index) {
     switch (Index) {
     case kMainMenu:
     case kOptions:
         // The main menu's activation unloads this menu (after this handler ends); the options
         // screen comes back to it.
         ShowOver(procedure, NavigationTarget(Index));
-        break;
+        return true;
     case kPatterns:
     case kSupplies:
         m_state.LessonMenuBuilt = false;
         ShowInstead(procedure, *this, NavigationTarget(Index));
-        break;
+        return true;
     case kNext:
         TurnPage(+1);
-        break;
+        return true;
     case kPrevious:
         TurnPage(-1);
-        break;
+        return true;
     default:
-        if (Index >= kFirstLessonButton && Index <= kLastLessonButton)
-            StartLessonOf(procedure, button);
-        else
-            m_state.Messages->Show(kNotYetAvailableMessage);
-        break;
+        return Index >= kFirstLessonButton && Index <= kLastLessonButton &&
+               StartLessonOf(procedure, Item(kButtonArray, Index));
     }
-    // The menu leaves its buttons up, not on the pointer-over frame.
-    procedure.Check(PutCurrentFrame(button, kFrameUp));
 }
 
 void frmLessMenu::ShowOver(Procedure& procedure, std::string_view target) {
@@ -288,18 +270,17 @@ void frmLessMenu::TurnPage(int16_t step) {
         ShowDefaultPointer(*this);
 }
 
-void frmLessMenu::StartLessonOf(Procedure& procedure, const forms::Control& button) {
+bool frmLessMenu::StartLessonOf(Procedure& procedure, const forms::Control& button) {
     const std::optional<int16_t> id = LessonIDOfTag(button.Tag());
-    if (!id || !IsStartableLesson(*id)) {
-        m_state.Messages->Show(kNotYetAvailableMessage);
-        return;
-    }
+    if (!id || !IsStartableLesson(*id))
+        return false;
     ShowHourglass(*this);
     m_state.LessonMenuBuilt = false;
     // The menu is neither hidden nor unloaded: the lesson form covers it, and the lesson's menu
     // button shows it again.
     if (!StartLesson(procedure, App(), *id))
         ShowDefaultPointer(*this);
+    return true;
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 
 #include "app/procedure.h"
 #include "app/program_state.h"
+#include "app/screens/picture_button_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
@@ -28,7 +29,7 @@ std::optional<int16_t> LessonIDOfTag(std::string_view tag);
 // Whether a lesson of that id can be started: the tutorial lesson 99, any id up to 12, 14 and 15.
 bool IsStartableLesson(int16_t id);
 
-class frmLessMenu final : public forms::Form {
+class frmLessMenu final : public PictureButtonForm {
 public:
     // state must outlive the form.
     frmLessMenu(forms::Application& application, ProgramState& state);
@@ -39,9 +40,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void kimButton_Click(int16_t Index);
-    void kimButton_MouseDown(int16_t Index);
-    void kimButton_MouseEnter(int16_t Index);
-    void kimButton_MouseLeave(int16_t Index);
 
 private:
     void ShowFirstPage();
@@ -53,7 +51,10 @@ private:
     void LoadPageButtons(int16_t Page);
     // Next (+1) and Previous (-1); the page stays within 1 to 3.
     void TurnPage(int16_t step);
-    void StartLessonOf(Procedure& procedure, const forms::Control& button);
+    // What a click on the button does; false for a button without an action.
+    bool ClickAction(Procedure& procedure, int16_t Index);
+    // False when the button's Tag names no lesson that can be started.
+    bool StartLessonOf(Procedure& procedure, const forms::Control& button);
     // A screen shown over the menu, which stays shown underneath.
     void ShowOver(Procedure& procedure, std::string_view target);
 

@@ -1,6 +1,5 @@
 #include "app/screens/frm_pat_menu.h"
 
-#include "app/button_click.h"
 #include "app/fix_device_dependent_stuff.h"
 #include "app/navigation_bar.h"
 #include "app/picture_button_design.h"
@@ -63,19 +62,17 @@ constexpr std::array<forms::ControlDeclaration, 5> kOwnControls = {{
 constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Patterns", 9600, 7200, false, 0x8000000F, kControls};
 
-constexpr forms::EventRoute kRoutes[] = {
+constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
     forms::On<&frmPatMenu::kimButton_Click>(kButtonArray, "Click"),
-    forms::On<&frmPatMenu::kimButton_MouseDown>(kButtonArray, "MouseDown"),
-    forms::On<&frmPatMenu::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
-    forms::On<&frmPatMenu::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
     forms::On<&frmPatMenu::kscScroller_ThumbChange>("kscScroller", "ThumbChange"),
     forms::On<&frmPatMenu::ktxText_FrameClick>("ktxText", "FrameClick"),
-};
+}};
+constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 } // namespace
 
 frmPatMenu::frmPatMenu(forms::Application& application, ProgramState& state)
-    : Form(application), m_state(state) {}
+    : PictureButtonForm(application), m_state(state) {}
 
 const forms::FormDesign& frmPatMenu::Design() const {
     return kDesign;
@@ -166,37 +163,11 @@ void frmPatMenu::ktxText_FrameClick(int32_t UserID) {
     ShowInstead(procedure, *this, "frmPattern", Hourglass::No);
 }
 
-void frmPatMenu::kimButton_MouseDown(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameDown);
-}
-
-void frmPatMenu::kimButton_MouseEnter(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
-}
-
-void frmPatMenu::kimButton_MouseLeave(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
-}
-
 void frmPatMenu::kimButton_Click(int16_t Index) {
-    std::optional<ButtonClick> click = ButtonClick::Begin(m_state);
-    if (!click)
-        return;
-    Procedure procedure(m_state);
-    forms::Control& button = Item(kButtonArray, Index);
-    procedure.Check(PutCurrentFrame(button, kFrameDown));
-    switch (Index) {
-    case kMainMenu:
-    case kSupplies:
-    case kOptions:
-    case kLessonMenu:
-        ShowInstead(procedure, *this, NavigationTarget(Index));
-        break;
-    default:
-        m_state.Messages->Show(kNotYetAvailableMessage);
-        break;
-    }
-    procedure.Check(PutCurrentFrame(button, kFrameOver));
+    // Quit and this screen's own button are inactive.
+    HandleClick(m_state, Index, [&](Procedure& procedure) {
+        return Navigate(procedure, Index, {kQuit, kPatterns});
+    });
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/procedure.h"
 #include "app/program_state.h"
+#include "app/screens/picture_button_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
@@ -21,7 +22,7 @@ namespace app {
 inline constexpr int16_t kPatternCount = 17;
 inline constexpr int32_t kThumbnailTextIndex = 403;
 
-class frmPatMenu final : public forms::Form {
+class frmPatMenu final : public PictureButtonForm {
 public:
     // state must outlive the form.
     frmPatMenu(forms::Application& application, ProgramState& state);
@@ -32,9 +33,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void kimButton_Click(int16_t Index);
-    void kimButton_MouseDown(int16_t Index);
-    void kimButton_MouseEnter(int16_t Index);
-    void kimButton_MouseLeave(int16_t Index);
     void kscScroller_ThumbChange(int32_t Value, int32_t Increment);
     void ktxText_FrameClick(int32_t UserID);
 

@@ -1,6 +1,5 @@
 #include "app/screens/frm_pattern.h"
 
-#include "app/button_click.h"
 #include "app/field_reads.h"
 #include "app/fix_device_dependent_stuff.h"
 #include "app/navigation_bar.h"
@@ -61,13 +60,13 @@ constexpr std::array<forms::ControlDeclaration, 4> kPatternControls = {{
 constexpr auto kSuppliesTable = JoinControls(kSuppliesControls, NavigationBarControls());
 constexpr auto kPatternTable = JoinControls(kPatternControls, NavigationBarControls());
 
-constexpr forms::EventRoute kRoutes[] = {
+// A pressed button shows its pressed frame only from the click on.
+constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
     forms::On<&frmPattern::kimButton_Click>(kButtonArray, "Click"),
-    forms::On<&frmPattern::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
-    forms::On<&frmPattern::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
     forms::On<&frmPattern::kscScroller_ThumbChange>("kscScroller", "ThumbChange"),
     forms::On<&frmPattern::ktxText_LineClick>("ktxText", "LineClick"),
-};
+}};
+constexpr auto kRoutes = JoinRoutes(kOwnRoutes, kPointerRoutes);
 
 } // namespace
 
@@ -103,7 +102,8 @@ const PageDifferences kPatternPage{{"Pattern", 9600, 7200, false, 0x8000000F, kP
 } // namespace
 
 frmPattern::frmPattern(forms::Application& application, ProgramState& state, PageKind kind)
-    : Form(application), m_state(state), m_page(kind == PageKind::Supplies ? kSuppliesPage : kPatternPage) {}
+    : PictureButtonForm(application), m_state(state),
+      m_page(kind == PageKind::Supplies ? kSuppliesPage : kPatternPage) {}
 
 const forms::FormDesign& frmPattern::Design() const {
     return m_page.design;
@@ -116,10 +116,6 @@ std::span<const forms::EventRoute> frmPattern::EventRoutes() const {
 std::string frmPattern::Group() const {
     return m_page.numberedGroup ? NumberedCode(m_page.group, m_state.CurrentPatternID)
                                 : std::string(m_page.group);
-}
-
-bool frmPattern::IsOwnButton(int16_t index) const {
-    return index == kQuit || index == m_page.ownButton;
 }
 
 void frmPattern::Form_Load() {
@@ -242,31 +238,20 @@ void frmPattern::ktxText_LineClick(int32_t LineNumber) {
     m_state.Messages->Show(kLineStartIndexMessage + (start ? std::to_string(*start) : std::string()));
 }
 
-void frmPattern::kimButton_MouseEnter(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
-}
-
-void frmPattern::kimButton_MouseLeave(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
-}
-
 void frmPattern::kimButton_Click(int16_t Index) {
-    std::optional<ButtonClick> click = ButtonClick::Begin(m_state);
-    if (!click)
-        return;
-    Procedure procedure(m_state);
-    forms::Control& button = Item(kButtonArray, Index);
-    procedure.Check(PutCurrentFrame(button, kFrameDown));
-    if (IsNavigationIndex(Index) && !IsOwnButton(Index)) {
-        ShowInstead(procedure, *this, NavigationTarget(Index));
-    } else if (Index == kPrint) {
+    HandleClick(m_state, Index, [&](Procedure& procedure) { return ClickAction(procedure, Index); });
+}
+
+bool frmPattern::ClickAction(Procedure& procedure, int16_t Index) {
+    if (Index == kPrint) {
         // The whole text to the default printer; the button is gone until the page is built again.
         CallStep(procedure, Item("ktxText"), "PrintDoc");
-        procedure.Check(button.SetVisible(false));
-    } else {
-        m_state.Messages->Show(kNotYetAvailableMessage);
+        procedure.Check(Item(kButtonArray, kPrint).SetVisible(false));
+        return true;
     }
-    procedure.Check(PutCurrentFrame(button, kFrameOver));
+    if (m_page.ownButton == kNoOwnButton)
+        return Navigate(procedure, Index, {kQuit});
+    return Navigate(procedure, Index, {kQuit, m_page.ownButton});
 }
 
 } // namespace app

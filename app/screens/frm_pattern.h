@@ -11,6 +11,7 @@
 
 #include "app/procedure.h"
 #include "app/program_state.h"
+#include "app/screens/picture_button_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
@@ -27,7 +28,7 @@ inline constexpr const char* kLineStartIndexMessage = "LineStartIndex: ";
 // What the twins do differently (frm_pattern.cpp).
 struct PageDifferences;
 
-class frmPattern final : public forms::Form {
+class frmPattern final : public PictureButtonForm {
 public:
     // state must outlive the form.
     frmPattern(forms::Application& application, ProgramState& state, PageKind kind);
@@ -38,8 +39,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void kimButton_Click(int16_t Index);
-    void kimButton_MouseEnter(int16_t Index);
-    void kimButton_MouseLeave(int16_t Index);
     void kscScroller_ThumbChange(int32_t Value, int32_t Increment);
     void ktxText_LineClick(int32_t LineNumber);
 
@@ -51,7 +50,8 @@ private:
     // The pictures of the rows after the text row, each in a frame of its own at its character.
     void InsertPictures(Procedure& procedure, RecordsetVariable& rows, forms::Control& text);
     void LoadButtons();
-    bool IsOwnButton(int16_t index) const;
+    // Navigation to the other screens, and printing the page.
+    bool ClickAction(Procedure& procedure, int16_t Index);
 
     ProgramState& m_state;
     const PageDifferences& m_page;

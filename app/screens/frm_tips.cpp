@@ -77,18 +77,16 @@ constexpr forms::ControlDeclaration kControls[] = {
 // Keys reach the popup whichever control has the focus.
 constexpr forms::FormDesign kDesign{"Tips, Terms, Notes", 6750, 6750, true, 0x8000000F, kControls};
 
-constexpr forms::EventRoute kRoutes[] = {
+constexpr std::array<forms::EventRoute, 1> kOwnRoutes = {{
     forms::On<&frmTips::kimButton_Click>(kButtonArray, "Click"),
-    forms::On<&frmTips::kimButton_MouseDown>(kButtonArray, "MouseDown"),
-    forms::On<&frmTips::kimButton_MouseEnter>(kButtonArray, "MouseEnter"),
-    forms::On<&frmTips::kimButton_MouseLeave>(kButtonArray, "MouseLeave"),
-};
+}};
+constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 } // namespace
 
 frmTips::frmTips(forms::Application& application, ProgramState& state, const lesson::LessonState& lesson,
                  ActMovie& movie)
-    : Form(application), m_state(state), m_lesson(lesson), m_movie(movie) {}
+    : PictureButtonForm(application), m_state(state), m_lesson(lesson), m_movie(movie) {}
 
 const forms::FormDesign& frmTips::Design() const {
     return kDesign;
@@ -383,18 +381,6 @@ void frmTips::kimButton_Click(int16_t Index) {
     default:
         break;
     }
-}
-
-void frmTips::kimButton_MouseDown(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameDown);
-}
-
-void frmTips::kimButton_MouseEnter(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameOver);
-}
-
-void frmTips::kimButton_MouseLeave(int16_t Index) {
-    (void)PutCurrentFrame(Item(kButtonArray, Index), kFrameUp);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "app/act_movie.h"
 #include "app/procedure.h"
 #include "app/program_state.h"
+#include "app/screens/picture_button_form.h"
 #include "lesson/lesson_state.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -33,7 +34,7 @@ enum TipAssetType : int16_t {
     kTipPrintablePage = 131,
 };
 
-class frmTips final : public forms::Form {
+class frmTips final : public PictureButtonForm {
 public:
     // Every part must outlive the form.
     frmTips(forms::Application& application, ProgramState& state, const lesson::LessonState& lesson,
@@ -49,9 +50,6 @@ public:
     // The next row, or the popup closes after the last.
     void Continue_Click();
     void kimButton_Click(int16_t Index);
-    void kimButton_MouseDown(int16_t Index);
-    void kimButton_MouseEnter(int16_t Index);
-    void kimButton_MouseLeave(int16_t Index);
 
     int16_t CurrentAssetType() const { return m_currentAssetType; }
 

@@ -1,5 +1,6 @@
 #include "tests/app/reference_screens/reference_fixture.h"
 
+#include "app/procedure.h"
 #include "app/screens/frm_less_menu.h"
 
 namespace referencetest {
@@ -60,6 +61,22 @@ void ReferenceScreensTest::SetUp() {
     factories["frmLessMenu"] = [this](forms::Application& application) {
         return std::make_unique<app::frmLessMenu>(application, *state);
     };
+}
+
+void ReferenceScreensTest::Open() {
+    ScreensTest::Open();
+    if (HasFatalFailure())
+        return;
+    const std::string libraryFile = folder.File("TavLibWithTexts.Lib");
+    const std::string written = WriteReferenceLibrary(library, texts, libraryFile);
+    ASSERT_TRUE(written.empty()) << written;
+    app::Procedure procedure(*state);
+    for (app::LibraryControl* bound : {&general, &mcom, &lcom}) {
+        bound->SetLibraryFile(procedure, libraryFile);
+        bound->SetPreload(procedure, true);
+    }
+    mcom.SetGroupName(procedure, "MCOM");
+    ASSERT_FALSE(state->ErrorHappened);
 }
 
 void ReferenceScreensTest::StandIn(const std::string& name) {

@@ -4,11 +4,13 @@
 // to the fixture library, and Lessons rows for every lesson the lesson menu offers (the first
 // segment of lesson n is n * 100 + 1). The lesson form stays a stand-in.
 
+#include "tests/app/reference_screens/reference_library.h"
 #include "tests/app/screens/screens_fixture.h"
 
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 namespace referencetest {
 
@@ -27,12 +29,17 @@ inline auto OnlyErrorHappened() {
 class ReferenceScreensTest : public screenstest::ScreensTest {
 protected:
     void SetUp() override;
+    // The screens' Open, then the library controls on a library that holds the texts too.
+    void Open();
 
     // The form registered as `name` becomes a stand-in again.
     void StandIn(const std::string& name);
     // The entries of the stand-ins' log that end in `event` ("Unload", "Load" ...), by form.
     Texts Logged(const std::string& event) const;
     bool ButtonShown(forms::Form& form, int16_t index);
+
+    // The texts of the library, beside the pictures of `library`.
+    std::vector<FixtureText> texts;
 };
 
 } // namespace referencetest
