@@ -31,9 +31,9 @@ std::string WriteReferenceLibrary(const screenfixtures::ScreenLibrary& pictures,
         const base::ColorRef colour = screenfixtures::PictureColour(picture.group, picture.name);
         const codec::RgbQuad quad{base::BlueOf(colour), base::GreenOf(colour), base::RedOf(colour), 0};
         objectsOf(picture.group)
-            .push_back(tools::LibraryObjectSource{
-                picture.name, "PNG",
-                codec::fixtures::WritePng(codec::fixtures::FromColours(picture.width, picture.height, {quad}))});
+            .push_back(tools::LibraryObjectSource{picture.name, "PNG",
+                                                  codec::fixtures::WritePng(codec::fixtures::FromColours(
+                                                      picture.width, picture.height, {quad}))});
     }
     for (const FixtureText& text : texts) {
         std::string diagnostic;
