@@ -119,6 +119,7 @@ void frmGlossary::Form_Load() {
     FixDeviceDependentStuff(*this, *m_state.Messages);
     SizeToBackdrop(*this);
     CentreOnScreen(*this);
+    SetTextFont(Item("ktxText"), kReferenceTextFont);
     BuildPage();
     BuildTabIndex();
     forms::Control& text = Item("ktxText");

@@ -45,6 +45,7 @@ constexpr std::string_view kTextDesign =
     "\nRightMargin = I2 0\nTopMargin = I2 0\nBottomMargin = I2 0\nImageInset = I2 0\nLinkBevelWidth = I2 0"
     "\nAutoShadeLinkBevels = Bool False\nStretchBackdrop = Bool True\nZLevel = I4 100\nInteractiveMode = I4 "
     "0";
+constexpr TextFont kTextFont{"MS Sans Serif", 8.25, false};
 // The box over the text's top left corner takes no clicks and shows its own background.
 constexpr DesignText kPatternBoxDesign = [] {
     DesignText design = PictureDesign(110);
@@ -86,6 +87,7 @@ void frmPatMenu::Form_Load() {
     FixDeviceDependentStuff(*this, *m_state.Messages);
     SizeToBackdrop(*this);
     CentreOnScreen(*this);
+    SetTextFont(Item("ktxText"), kTextFont);
     (void)Show();
     BuildPage();
 }
@@ -118,8 +120,9 @@ void frmPatMenu::BuildPage() {
     if (m_state.ErrorHappened)
         return;
     // The frame references stay in force for the text loaded after them. A missing text leaves
-    // the thumbnails and the scroll bar to be built all the same.
+    // the thumbnails, and the scroll bar and buttons are built all the same.
     LoadLibraryBundle(procedure, general, "PMTX", text);
+    m_state.ErrorHappened = false;
     // The thumbnails still answer clicks while the text is disabled.
     procedure.Check(text.SetEnabled(false));
     BuildOutsideScrollBar(procedure, *m_state.LibMCom, Item("kscScroller"), text);

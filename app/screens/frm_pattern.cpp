@@ -122,6 +122,7 @@ void frmPattern::Form_Load() {
     FixDeviceDependentStuff(*this, *m_state.Messages);
     SizeToBackdrop(*this);
     CentreOnScreen(*this);
+    SetTextFont(Item("ktxText"), kReferenceTextFont);
 }
 
 void frmPattern::Form_Activate() {

@@ -2,6 +2,9 @@
 
 #include "app/screen_procedures.h"
 #include "app/screens/control_steps.h"
+#include "platform/com/dispatch.h"
+
+#include <string>
 
 namespace app {
 
@@ -21,6 +24,18 @@ void LoadLibraryBundle(Procedure& procedure, LibraryControl& library, std::strin
     const com::Variant size = com::Variant::FromI4(state.LastObjectSize);
     HandOnLibraryObject(procedure, library, text, "LoadBundleHandle",
                         std::span<const com::Variant>(&size, 1));
+}
+
+void SetTextFont(forms::Control& text, const TextFont& font) {
+    base::Result<com::Variant> object = text.Get("Font");
+    if (!object || object->Type() != com::VariantType::Object || !object->AsObject())
+        return;
+    com::ComPtr<com::IDispatch> dispatch = com::QueryAs<com::IDispatch>(object->AsObject());
+    if (!dispatch)
+        return;
+    (void)com::PutProperty(*dispatch, "Name", com::Variant::FromString(std::string(font.name)));
+    (void)com::PutProperty(*dispatch, "Size", com::Variant::FromR8(font.points));
+    (void)com::PutProperty(*dispatch, "Bold", com::Variant::FromBool(font.bold));
 }
 
 void SwitchLinksOff(Procedure& procedure, forms::Control& text) {

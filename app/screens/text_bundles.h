@@ -19,6 +19,16 @@ namespace app {
 void LoadLibraryBundle(Procedure& procedure, LibraryControl& library, std::string_view objectName,
                        forms::Control& text);
 
+// The text control's own font, for what the loaded text does not set itself.
+struct TextFont {
+    std::string_view name;
+    double points;
+    bool bold;
+};
+inline constexpr TextFont kReferenceTextFont{"MS Sans Serif", 12, true};
+// The font is a design value of the screens: a failure here leaves the control's font as it was.
+void SetTextFont(forms::Control& text, const TextFont& font);
+
 // Links of the types 0 to 3 neither react nor look like links.
 void SwitchLinksOff(Procedure& procedure, forms::Control& text);
 
