@@ -155,6 +155,7 @@ void frmLessMenu::Form_Activate() {
 }
 
 void frmLessMenu::ShowFirstPage() {
+    // Clears ErrorHappened.
     Procedure procedure(m_state);
     m_state.LessonMenuPage = kFirstLessonMenuPage;
     BuildPage(m_state.LessonMenuPage);
@@ -182,8 +183,6 @@ void frmLessMenu::BuildPage(int16_t Page) {
 void frmLessMenu::LoadFixedArt(Procedure& procedure) {
     // Every other screen sets its own group on LibGeneral, so the menu selects its group again.
     m_state.LibGeneral->SetGroupName(procedure, kGroup);
-    if (m_state.ErrorHappened)
-        return;
     LoadLibraryPicture(procedure, *m_state.LibMCom, "BACK", Item("kbaBackdrop"));
     if (m_state.ErrorHappened)
         return;
