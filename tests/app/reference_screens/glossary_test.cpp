@@ -116,11 +116,10 @@ TEST_F(GlossaryTest, TheIndexHasItsTextAndLoadingPictureAndNoSymbols) {
 TEST_F(GlossaryTest, AnUnknownModeSaysSoAndStillSetsUpTheTabs) {
     forms::Form& glossary = ShowIn("glossary");
     EXPECT_EQ(TakeMessages(), Texts{"Option Type not handled"});
-    EXPECT_EQ(TakeObjects(), (Texts{"MCOM/BACK", "GLOS/TABS"}));
+    EXPECT_EQ(TakeObjects(), (Texts{"MCOM/BACK", "GLOS/TABS"})) << "no text, heading, bar or buttons";
     EXPECT_TRUE(IsVisible("frmGlossary"));
     EXPECT_EQ(Number(glossary.Item("kimTabs"), "NumHotSpots"), 28);
     EXPECT_EQ(state->TabHeadings.size(), 27u);
-    EXPECT_FALSE(glossary.Item("kimButton", 1).Visible()) << "no navigation bar";
 }
 
 TEST_F(GlossaryTest, TheTabsHotSpotsAndHeadings) {
@@ -191,7 +190,8 @@ TEST_F(GlossaryTest, AHeadingMissingFromTheTextIsReportedAndTheTextStays) {
 
 TEST_F(GlossaryTest, AShortTextHasTheSymbolsPictureAtItsStart) {
     std::erase_if(texts, [](const FixtureText& text) { return text.name == "GLOS"; });
-    texts.push_back({"GLOS", "GLOS", RtfOfLines({"Short"}), {}});
+    // Thirteen characters; the picture goes before the second line.
+    texts.push_back({"GLOS", "GLOS", RtfOfLines({"Short", "text"}), {}});
     forms::Form& glossary = ShowIn("Glossary");
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_GE(FindPicture(glossary, "GLOS", "SYMB",

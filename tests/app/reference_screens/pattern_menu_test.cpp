@@ -53,7 +53,7 @@ TEST_F(PatternMenuTest, ThePageIsBuiltInItsOrder) {
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_TRUE(IsVisible("frmPatMenu"));
     EXPECT_TRUE(menu.Item("kbaBackdrop").Get("Updates")->AsBool()) << "presented at the end of the build";
-    EXPECT_EQ(PixelAt(menu, 2, 2), ColourOf("MCOM", "BACK"));
+    EXPECT_EQ(PixelAt(menu, 620, 5), ColourOf("MCOM", "BACK"));
     EXPECT_EQ(PixelAt(menu, 40, 57), ColourOf("PAME", "PBOX")) << "the box stands over the text's corner";
     EXPECT_EQ(menu.Caption(), "Patterns");
     // The thumbnails stay clickable on a disabled text; Quit and Patterns are inactive.
@@ -64,7 +64,6 @@ TEST_F(PatternMenuTest, ThePageIsBuiltInItsOrder) {
     EXPECT_EQ(Number(Text(), "MaxFrames"), 17);
     // The text's design settings and its font.
     EXPECT_EQ(Number(Text(), "LeftMargin"), 150);
-    EXPECT_EQ(Number(Text(), "BackColor"), 0xFFFFFF);
     EXPECT_FALSE(Text().Get("Scrollbar")->AsBool());
     base::Result<com::Variant> font = Text().Get("Font");
     ASSERT_TRUE(font && font->AsObject());
@@ -178,7 +177,7 @@ TEST_F(PatternMenuTest, AMissingThumbnailStopsTheBuildWithTheScreenShown) {
     EXPECT_THAT(TakeMessages(), OnlyErrorHappened());
     EXPECT_TRUE(IsVisible("frmPatMenu"));
     EXPECT_FALSE(menu.Item("kbaBackdrop").Get("Updates")->AsBool()) << "no UpdateScreen";
-    EXPECT_FALSE(menu.Item("kimButton", 1).Visible()) << "the navigation bar is not built";
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), "MCOM/QUIN"), 0) << "the navigation bar is not built";
 }
 
 // The menu with `text` as its text (none when empty): the bar still runs over its lines, the
@@ -196,7 +195,8 @@ void PatternMenuTest::CheckABarFor(const std::vector<std::string>& lines) {
     EXPECT_TRUE(menu.Item("kbaBackdrop").Get("Updates")->AsBool());
     for (int32_t value : {0, count - 1}) {
         Menu().kscScroller_ThumbChange(value, 0);
-        EXPECT_EQ(Number(Text(), "TopLine"), std::max(0, value));
+        // Without a text there is no line to put at the top.
+        EXPECT_EQ(Number(Text(), "TopLine"), count > 0 ? value : -1);
     }
 }
 

@@ -47,7 +47,9 @@ std::vector<std::string> GlossaryLines() {
     }
     lines.push_back("-- Symbols --");
     lines.push_back("The symbols of the charts stand in the picture below.");
-    lines.push_back("End of the glossary text.");
+    // Short last lines, so that the picture 20 characters before the end has lines after it.
+    for (const char* last : {"End", "of", "the", "glossary", "text", "."})
+        lines.push_back(last);
     return lines;
 }
 
