@@ -4,10 +4,13 @@
 // only, missing rows, and activations that never double the pictures.
 
 #include "app/screens/frm_pattern.h"
+#include "platform/base/global_memory.h"
 #include "tests/app/reference_screens/text_screens_fixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace referencetest {
 namespace {
@@ -118,6 +121,22 @@ TEST_F(PagesTest, APageOfTextOnlyHasNoPictures) {
     EXPECT_EQ(Number(Text("frmPattern"), "MaxFrames"), 0);
     EXPECT_GT(Number(Text("frmPattern"), "NumLines"), 2);
     EXPECT_EQ(TakeObjects().front(), "MCOM/BACK");
+}
+
+TEST_F(PagesTest, ATextThatIsNoBundleLeavesThePicturesAndIsFreed) {
+    std::erase_if(texts, [](const FixtureText& text) { return text.name == "SUTX"; });
+    otherObjects.push_back({"SUPP", "SUTX", std::vector<uint8_t>(64, 0x5A)});
+    Open();
+    Show("frmSupplies");
+    // The text control refuses the block and leaves it to the page, which frees it.
+    const auto text = std::find(handOvers.objects.begin(), handOvers.objects.end(), "SUPP/SUTX");
+    ASSERT_NE(text, handOvers.objects.end());
+    const uint32_t block = handOvers.handles[static_cast<size_t>(text - handOvers.objects.begin())];
+    ASSERT_NE(block, 0u);
+    EXPECT_EQ(base::GlobalLock(block), nullptr) << "the refused block is gone";
+    EXPECT_THAT(TakeMessages(), OnlyErrorHappened());
+    EXPECT_EQ(Number(Text("frmSupplies"), "MaxFrames"), 2) << "the pictures stay";
+    EXPECT_EQ(Number(Text("frmSupplies"), "NumLines"), 0);
 }
 
 TEST_F(PagesTest, PrintingHidesPrintUntilThePageIsBuiltAgain) {

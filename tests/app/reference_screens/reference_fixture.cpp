@@ -68,7 +68,7 @@ void ReferenceScreensTest::Open() {
     if (HasFatalFailure())
         return;
     const std::string libraryFile = folder.File("TavLibWithTexts.Lib");
-    const std::string written = WriteReferenceLibrary(library, texts, libraryFile);
+    const std::string written = WriteReferenceLibrary(library, texts, otherObjects, libraryFile);
     ASSERT_TRUE(written.empty()) << written;
     app::Procedure procedure(*state);
     for (app::LibraryControl* bound : {&general, &mcom, &lcom}) {

@@ -38,8 +38,9 @@ protected:
     Texts Logged(const std::string& event) const;
     bool ButtonShown(forms::Form& form, int16_t index);
 
-    // The texts of the library, beside the pictures of `library`.
+    // The texts and other objects of the library, beside the pictures of `library`.
     std::vector<FixtureText> texts;
+    std::vector<FixtureBytes> otherObjects;
 };
 
 } // namespace referencetest

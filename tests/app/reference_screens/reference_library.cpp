@@ -18,7 +18,8 @@ std::string RtfOfLines(const std::vector<std::string>& lines) {
 }
 
 std::string WriteReferenceLibrary(const screenfixtures::ScreenLibrary& pictures,
-                                  const std::vector<FixtureText>& texts, const std::string& path) {
+                                  const std::vector<FixtureText>& texts,
+                                  const std::vector<FixtureBytes>& others, const std::string& path) {
     std::vector<tools::LibraryGroupSource> groups;
     std::map<std::string, size_t> groupIndex;
     auto objectsOf = [&](const std::string& group) -> std::vector<tools::LibraryObjectSource>& {
@@ -45,6 +46,10 @@ std::string WriteReferenceLibrary(const screenfixtures::ScreenLibrary& pictures,
         objectsOf(text.group)
             .push_back(tools::LibraryObjectSource{text.name, "MM1", tools::MakeCompressedObject(*bundle)});
     }
+    for (const FixtureBytes& object : others)
+        objectsOf(object.group)
+            .push_back(
+                tools::LibraryObjectSource{object.name, "MM1", tools::MakeCompressedObject(object.bytes)});
     tools::WrittenLibrary written = tools::BuildLibrary(groups);
     if (!written.Ok())
         return written.error;

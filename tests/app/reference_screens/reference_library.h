@@ -6,6 +6,7 @@
 #include "tests/support/screens/screen_library.h"
 #include "tools/disc/texts/link_list.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,20 @@ struct FixtureText {
     std::vector<disc::LinkSpec> links;
 };
 
+// An object stored as the bytes given (compressed): a text object that is no bundle, say.
+struct FixtureBytes {
+    std::string group;
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
 // RTF of one paragraph a line, in 10-point Arial.
 std::string RtfOfLines(const std::vector<std::string>& lines);
 
-// The pictures and the texts in one library file; an error text, empty on success.
+// The pictures, the texts and the other objects in one library file; an error text, empty on
+// success.
 std::string WriteReferenceLibrary(const screenfixtures::ScreenLibrary& pictures,
-                                  const std::vector<FixtureText>& texts, const std::string& path);
+                                  const std::vector<FixtureText>& texts,
+                                  const std::vector<FixtureBytes>& others, const std::string& path);
 
 } // namespace referencetest
