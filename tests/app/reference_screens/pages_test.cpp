@@ -28,6 +28,30 @@ protected:
     }
     forms::Control& Text(const std::string& page) { return Loaded(page).Item("ktxText"); }
     forms::Control& Scroller(const std::string& page) { return Loaded(page).Item("kscScroller"); }
+    // For each run of picture lines, a character of the text line before it that is one of the
+    // page's picture indexes (120 or 480); -1 when that line holds neither.
+    std::vector<int32_t> LinesBeforePictures(forms::Control& text) {
+        std::vector<int32_t> found;
+        int32_t previousStart = -1, previousEnd = -1;
+        bool inPicture = false;
+        for (int32_t line = 0; line < Number(text, "NumLines"); ++line) {
+            Put(text, "CurrentLine", line);
+            const int32_t start = Number(text, "LineStartIndex");
+            if (start == -1 && !inPicture) {
+                int32_t index = -1;
+                for (int32_t candidate : {120, 480})
+                    if (candidate >= previousStart && candidate <= previousEnd)
+                        index = candidate;
+                found.push_back(index);
+            }
+            inPicture = start == -1;
+            if (!inPicture) {
+                previousStart = start;
+                previousEnd = Number(text, "LineEndIndex");
+            }
+        }
+        return found;
+    }
     // The pictures of the page in view, from top to bottom, scrolling line by line through it.
     Texts PicturesOfThePage(const std::string& page, const std::string& group, const Texts& names) {
         forms::Form& form = Loaded(page);
@@ -61,7 +85,13 @@ Texts Joined(std::initializer_list<Texts> parts) {
 
 TEST_F(PagesTest, TheSuppliesPageIsBuiltFromSupplyOne) {
     Open();
+    std::string queryAtFirstPicture;
+    recordGeneral->OnHandOver([&](const std::string& object) {
+        if (object == "SUPP/SU01")
+            queryAtFirstPicture = state->SQLText;
+    });
     forms::Form& page = Show("frmSupplies");
+    EXPECT_EQ(queryAtFirstPicture, "SELECT * FROM Graphics  WHERE GraphicID = 311");
     EXPECT_EQ(TakeObjects(),
               Joined({{"MCOM/BACK", "SUPP/HEAD", "SUPP/SU01", "SUPP/SU02", "SUPP/SUTX"},
                       kScrollArt,
@@ -77,6 +107,8 @@ TEST_F(PagesTest, TheSuppliesPageIsBuiltFromSupplyOne) {
     // Two pictures in frames 0 and 1, in the order of their characters.
     EXPECT_EQ(Number(Text("frmSupplies"), "MaxFrames"), 2);
     EXPECT_EQ(PicturesOfThePage("frmSupplies", "SUPP", {"SU01", "SU02"}), (Texts{"SU01", "SU02"}));
+    // Each picture comes right after the line that holds its character (120, then 480).
+    EXPECT_EQ(LinesBeforePictures(Text("frmSupplies")), (std::vector<int32_t>{120, 480}));
     EXPECT_EQ(Number(Text("frmSupplies"), "ImageInset"), 360);
     EXPECT_EQ(App().Screen().MousePointer(), forms::kPointerDefault);
 
