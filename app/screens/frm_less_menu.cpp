@@ -65,6 +65,7 @@ constexpr std::string_view kUnloadOnActivate[] = {"frmLesson",  "frmTips",    "f
                                                   "frmPatMenu", "frmPattern", "frmSupplies"};
 
 constexpr int16_t kTutorialLessonID = 99;
+constexpr int16_t kFirstOfTheLessons = 1;
 constexpr int16_t kLastOfTheFirstLessons = 12;
 constexpr int16_t kStartableAfterThem[] = {14, 15};
 
@@ -115,7 +116,8 @@ std::optional<int16_t> LessonIDOfTag(std::string_view tag) {
 }
 
 bool IsStartableLesson(int16_t id) {
-    return id == kTutorialLessonID || id <= kLastOfTheFirstLessons ||
+    // No lesson has an id of 0 or below: a Tag such as "0" or "-3" starts nothing.
+    return id == kTutorialLessonID || (id >= kFirstOfTheLessons && id <= kLastOfTheFirstLessons) ||
            std::find(std::begin(kStartableAfterThem), std::end(kStartableAfterThem), id) !=
                std::end(kStartableAfterThem);
 }

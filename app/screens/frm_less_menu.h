@@ -26,7 +26,7 @@ inline constexpr int16_t kLastLessonMenuPage = 3;
 
 // The lesson id a lesson button's Tag names, when it converts to a 16-bit whole number.
 std::optional<int16_t> LessonIDOfTag(std::string_view tag);
-// Whether a lesson of that id can be started: the tutorial lesson 99, any id up to 12, 14 and 15.
+// Whether a lesson of that id can be started: the tutorial lesson 99, 1 to 12, 14 and 15.
 bool IsStartableLesson(int16_t id);
 
 class frmLessMenu final : public PictureButtonForm {

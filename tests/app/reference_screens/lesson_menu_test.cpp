@@ -252,9 +252,10 @@ TEST_F(LessonMenuTest, LessonIdsByTag) {
         std::optional<int16_t> id;
         bool startable;
     };
-    const Case cases[] = {{"99", 99, true},   {"2", 2, true},   {"12", 12, true},    {"13", 13, false},
-                          {"14", 14, true},   {"15", 15, true}, {"16", 16, false},   {"9999", 9999, false},
-                          {"abc", {}, false}, {"", {}, false},  {"70000", {}, false}};
+    const Case cases[] = {{"99", 99, true},  {"1", 1, true},      {"2", 2, true},        {"12", 12, true},
+                          {"13", 13, false}, {"0", 0, false},     {"-3", -3, false},     {"14", 14, true},
+                          {"15", 15, true},  {"16", 16, false},   {"9999", 9999, false}, {"abc", {}, false},
+                          {"", {}, false},   {"70000", {}, false}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.tag);
         EXPECT_EQ(app::LessonIDOfTag(row.tag), row.id);
