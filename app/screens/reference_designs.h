@@ -13,11 +13,12 @@ namespace app {
 inline constexpr std::string_view kTextKind = "KAVROTEXTLibCtl.KavroText";
 inline constexpr std::string_view kScrollKind = "KAVRO200LibCtl.KavroScroll";
 
-// One picture, keyed on magenta, sized to its picture, at its place in the stacking order.
+// One picture, keyed on the colour key of all the screens' art (the panels and frames around
+// what they hold are drawn on it), sized to its picture, at its place in the stacking order.
 constexpr DesignText PictureDesign(int32_t zLevel) {
     DesignText design;
-    design.Append("MaxFrames = I2 1\nTransparentColor = I4 16711935\nAutoSize = Bool True\nZLevel = I4 ");
-    design.AppendNumber(zLevel);
+    design.Append("MaxFrames = I2 1\nTransparentColor = I4 ").AppendNumber(kButtonKeyColour);
+    design.Append("\nAutoSize = Bool True\nZLevel = I4 ").AppendNumber(zLevel);
     return design;
 }
 

@@ -48,8 +48,9 @@ std::string WriteReferenceLibrary(const screenfixtures::ScreenLibrary& pictures,
     }
     for (const FixtureBytes& object : others)
         objectsOf(object.group)
-            .push_back(
-                tools::LibraryObjectSource{object.name, "MM1", tools::MakeCompressedObject(object.bytes)});
+            .push_back(object.png ? tools::LibraryObjectSource{object.name, "PNG", object.bytes}
+                                  : tools::LibraryObjectSource{object.name, "MM1",
+                                                               tools::MakeCompressedObject(object.bytes)});
     tools::WrittenLibrary written = tools::BuildLibrary(groups);
     if (!written.Ok())
         return written.error;

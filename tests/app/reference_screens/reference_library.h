@@ -21,11 +21,13 @@ struct FixtureText {
     std::vector<disc::LinkSpec> links;
 };
 
-// An object stored as the bytes given (compressed): a text object that is no bundle, say.
+// An object stored as the bytes given: compressed (a text object that is no bundle, say), or as
+// a PNG picture.
 struct FixtureBytes {
     std::string group;
     std::string name;
     std::vector<uint8_t> bytes;
+    bool png = false;
 };
 
 // RTF of one paragraph a line, in 10-point Arial.

@@ -7,6 +7,8 @@
 
 #include "app/screens/frm_tips.h"
 #include "tests/app/reference_screens/text_screens_fixture.h"
+#include "tests/support/codec/picture_writers.h"
+#include "tests/support/codec/test_image.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +41,24 @@ row TipID=503 Sequence=2 AssetType=null AssetID=341 VideoOverlayGraphicID=-1
 )";
 
 using Step = std::function<void(forms::Form& tips)>;
+
+// The picture `group`/`name` of its fixture colour, with a corner of 4 by 4 pixels at its top left
+// in the colour key of the art, as the disc's panels and frames have.
+std::vector<uint8_t> PictureWithKeyedCorner(const std::string& group, const std::string& name, int width,
+                                            int height) {
+    const base::ColorRef colour = screenfixtures::PictureColour(group, name);
+    codec::fixtures::TestImage image = codec::fixtures::FromColours(
+        width, height, {codec::RgbQuad{base::BlueOf(colour), base::GreenOf(colour), base::RedOf(colour), 0}});
+    const base::ColorRef key = 0x00D46DC6;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* pixel = image.pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+            pixel[0] = base::BlueOf(key);
+            pixel[1] = base::GreenOf(key);
+            pixel[2] = base::RedOf(key);
+        }
+    return codec::fixtures::WritePng(image);
+}
 
 class TipsTest : public TextScreensTest {
 protected:
@@ -191,6 +211,9 @@ TEST_F(TipsTest, APageAGraphicAndAVideoEachAtTheirPlaceWithPrintKeptUntilPressed
 }
 
 TEST_F(TipsTest, AVideoUnderAPictureThenATextPanel) {
+    // The panel's corners are keyed out: the popup's backdrop shows there.
+    library.Remove("LCOM", "TIPA");
+    otherObjects.push_back({"LCOM", "TIPA", PictureWithKeyedCorner("LCOM", "TIPA", 260, 330), true});
     OpenLesson();
     RunPopup(2, {
                     [&](forms::Form& tips) {
@@ -212,7 +235,8 @@ TEST_F(TipsTest, AVideoUnderAPictureThenATextPanel) {
                         forms::Control& panel = tips.Item("kimTipsGraphic");
                         EXPECT_EQ(panel.Left(), 83 * 15);
                         EXPECT_EQ(panel.Top(), 22 * 15);
-                        EXPECT_EQ(PixelAt(tips, 85, 24), ColourOf("LCOM", "TIPA"));
+                        EXPECT_EQ(PixelAt(tips, 88, 27), ColourOf("LCOM", "TIPA"));
+                        EXPECT_EQ(PixelAt(tips, 84, 23), ColourOf("LCOM", "TIBK"));
                         forms::Control& text = tips.Item("ktxTipsTextRTF");
                         EXPECT_TRUE(text.Visible());
                         EXPECT_EQ(text.Left(), 114 * 15);
