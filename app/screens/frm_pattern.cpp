@@ -166,10 +166,12 @@ void frmPattern::BuildPage() {
     if (m_state.ErrorHappened)
         return;
     // The references inserted first stay in force for the text loaded after them. A missing text
-    // leaves the pictures without it.
+    // leaves the pictures without it, and the scroll bar and buttons are built all the same, as
+    // on the pattern menu: without them the page would have no way back.
     if (const std::optional<std::string> name =
             FieldString(procedure, m_state.rsTextRTFs, "KavroLibObjectName"))
         LoadLibraryBundle(procedure, general, *name, text);
+    m_state.ErrorHappened = false;
     BuildOutsideScrollBar(procedure, *m_state.LibMCom, Item("kscScroller"), text);
     if (m_state.ErrorHappened)
         return;

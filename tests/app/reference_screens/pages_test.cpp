@@ -169,6 +169,13 @@ TEST_F(PagesTest, ATextThatIsNoBundleLeavesThePicturesAndIsFreed) {
     EXPECT_THAT(TakeMessages(), OnlyErrorHappened());
     EXPECT_EQ(Number(Text("frmSupplies"), "MaxFrames"), 2) << "the pictures stay";
     EXPECT_EQ(Number(Text("frmSupplies"), "NumLines"), 0);
+    // The rest of the page is built: the way back and Print are there.
+    forms::Form& page = Loaded("frmSupplies");
+    EXPECT_TRUE(Scroller("frmSupplies").Visible());
+    for (int16_t button : {1, 2, 4, 5, 6})
+        EXPECT_TRUE(ButtonShown(page, button)) << button;
+    Click(page, "kimButton", 1);
+    EXPECT_TRUE(IsVisible("frmMainMenu"));
 }
 
 TEST_F(PagesTest, PrintingHidesPrintUntilThePageIsBuiltAgain) {
