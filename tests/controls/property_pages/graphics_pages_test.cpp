@@ -59,6 +59,10 @@ const PageRow kPages[] = {
      {"AutoSize", "AutoStretch", "Enabled", "Dither", "Updates", "WipeSpeed"}},
 };
 
+void PrintTo(const PageRow& row, std::ostream* out) {
+    *out << row.control;
+}
+
 class GraphicsPagesTest : public GraphicsPageTest, public ::testing::WithParamInterface<PageRow> {};
 
 TEST_P(GraphicsPagesTest, ChangedByInputItAppliesEveryFieldInThePagesOrder) {
