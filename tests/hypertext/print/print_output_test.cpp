@@ -123,6 +123,7 @@ TEST(PrintOnAPrintServer, AServerThatIsNotThereGivesNoJobWithinSeconds) {
 }
 
 using hypertext::kTextPrintDoc;
+using hypertext::kTextPrintPartDoc;
 using hypertext::kTextRichText;
 using text_test::TextTest;
 
@@ -130,23 +131,67 @@ TEST_F(TextTest, PrintDocPrintsOnThePrintLayersDefaultPrinter) {
     print_support::RecordingPrinter printer(print::A4Medium());
     print::ScopedPrintBackend backend(printer);
     AddText();
+    EXPECT_EQ(Call(kTextPrintDoc), base::S_OK);
+    EXPECT_TRUE(printer.Log().empty()) << "no text: the printer is not even opened";
     LoadText("abc");
     EXPECT_EQ(Call(kTextPrintDoc), base::S_OK);
-    std::vector<std::string> calls;
+    std::vector<std::string> calls, texts;
     for (const std::string& line : printer.Log())
-        if (line.rfind("text ", 0) != 0)
-            calls.push_back(line);
+        (line.rfind("text ", 0) == 0 ? texts : calls).push_back(line);
     EXPECT_EQ(calls, (std::vector<std::string>{"open", "startdoc \"DizadAza\" job 1", "startpage 1",
                                                "endpage 1", "enddoc", "release"}));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("\"abc\""), std::string::npos) << texts[0];
 }
 
-TEST_F(TextTest, PrintDocAnswersAtOnceWhenThePrintServerIsNotThere) {
-    print_test::CupsClient client("127.0.0.1:" + std::to_string(print_test::ClosedPort()));
+// Ten characters, then a line of text in a face with outlines, so that the PDF carries it.
+const char* const kSamplerRtf =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 0123456789Cross stitch "
+    "sampler\\par}";
+
+TEST_F(TextTest, PrintPartDocWritesThePartAskedForToThePdfFile) {
+    print_test::ScratchFolder folder;
+    std::string pdf = folder / "part.pdf";
+    print_test::ScopedEnvironment file(print::kPrintFileVariable, pdf);
     AddText();
-    LoadText("Cross stitch");
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Call(kTextPrintDoc), base::S_OK);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(Put(kTextRichText, com::Variant::FromString(kSamplerRtf)), base::S_OK);
+    EXPECT_EQ(Call(kTextPrintPartDoc, {com::Variant::FromI4(10), com::Variant::FromI4(1000000)}), base::S_OK);
+    EXPECT_EQ(print_test::PdfInfoField(pdf, "Pages"), "1");
+    EXPECT_EQ(print_test::PdfInfoField(pdf, "Title"), "DizadAza");
+    std::optional<std::string> text = print_test::PdfText(pdf);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Cross stitch sampler"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("0123456789"), std::string::npos) << *text;
+}
+
+TEST_F(TextTest, PrintDocSucceedsWhenThereIsNoPrinterToPrintOn) {
+    struct Case {
+        const char* name;
+        bool serverNotThere;
+        bool fileInAMissingFolder;
+    };
+    const Case cases[] = {
+        {"a print server that is not there", true, false},
+        {"a print file in a folder that is not there", false, true},
+    };
+    AddText();
+    ASSERT_EQ(Put(kTextRichText, com::Variant::FromString(kSamplerRtf)), base::S_OK);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::optional<print_test::CupsClient> client;
+        if (row.serverNotThere)
+            client.emplace("127.0.0.1:" + std::to_string(print_test::ClosedPort()));
+        print_test::ScratchFolder folder;
+        std::string missing = folder / "not-there/out.pdf";
+        std::optional<print_test::ScopedEnvironment> file;
+        if (row.fileInAMissingFolder)
+            file.emplace(print::kPrintFileVariable, missing);
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Call(kTextPrintDoc), base::S_OK);
+        EXPECT_EQ(Call(kTextPrintPartDoc, {com::Variant::FromI4(0), com::Variant::FromI4(5)}), base::S_OK);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_FALSE(print_test::ReadWholeFile(missing));
+    }
 }
 
 TEST_F(TextTest, PrintDocSendsTheDocumentToTheDefaultQueueAsPdf) {
@@ -154,10 +199,7 @@ TEST_F(TextTest, PrintDocSendsTheDocumentToTheDefaultQueueAsPdf) {
     if (std::optional<std::string> reason = scheduler.Start({{"tavelin", true}}))
         GTEST_SKIP() << *reason;
     AddText();
-    ASSERT_EQ(Put(kTextRichText, com::Variant::FromString(
-                                     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Cross stitch "
-                                     "sampler\\par}")),
-              base::S_OK);
+    ASSERT_EQ(Put(kTextRichText, com::Variant::FromString(kSamplerRtf)), base::S_OK);
     EXPECT_EQ(Call(kTextPrintDoc), base::S_OK);
     std::vector<print_test::JobOnServer> jobs = print_test::JobsOnServer();
     ASSERT_EQ(jobs.size(), 1u) << scheduler.Cupsd().ErrorLog();
