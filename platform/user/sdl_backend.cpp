@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/display.h"
 #include "platform/base/hresult.h"
 #include "platform/user/constants.h"
 #include "platform/user/message_loop.h"
@@ -45,7 +47,8 @@ std::string LayerLineBreaks(std::string_view host) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() : m_wakeEvent(SDL_RegisterEvents(1)) {}
+    explicit SdlBackend(std::shared_ptr<const base::DisplayDescription> displayBefore)
+        : m_wakeEvent(SDL_RegisterEvents(1)), m_displayBefore(std::move(displayBefore)) {}
     ~SdlBackend() override {
         for (auto& [hwnd, window] : m_windows)
             SDL_DestroyWindow(window);
@@ -58,6 +61,7 @@ public:
         // connection among them).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
             SDL_Quit();
+        base::SetCurrentDisplay(*m_displayBefore);
     }
 
     const char* Name() const override { return "sdl"; }
@@ -262,11 +266,28 @@ private:
     std::map<uint32_t, HWND> m_byHostId;
     std::map<HWND, RECT> m_rects;
     std::array<SDL_Cursor*, 5> m_cursors{};
+    // The display description in force before this backend described the desktop's screen.
+    std::shared_ptr<const base::DisplayDescription> m_displayBefore;
 };
+
+// The display description with the size of the desktop's first screen, where windows are placed
+// and centred.
+void DescribeDesktopScreen() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return;
+    base::DisplayDescription display = *base::CurrentDisplay();
+    display.width = mode.w;
+    display.height = mode.h;
+    base::SetCurrentDisplay(display);
+}
 
 } // namespace
 
 base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
+    // Interrupt and termination signals end the program as they end any other; SDL would turn
+    // them into a quit event, which a program of windows has no use for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return base::Failure{base::E_FAIL};
     // When no display answers, SDL falls back to drivers that show nothing; that is no display,
@@ -277,7 +298,16 @@ base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return base::Failure{base::E_FAIL};
     }
-    return std::unique_ptr<Backend>(std::make_unique<SdlBackend>());
+    // On X the window surface is the window's own image, copied to the server as it is. Left to
+    // itself SDL would draw it through an OpenGL texture, which makes each window again as an
+    // OpenGL window the first time its surface is taken: the new window forgets the place the
+    // hidden window was moved to, so every window came up at the screen's top-left corner.
+    // (Wayland has no such image; there the texture is the only way.)
+    if (driver == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto backend = std::make_unique<SdlBackend>(base::CurrentDisplay());
+    DescribeDesktopScreen();
+    return std::unique_ptr<Backend>(std::move(backend));
 }
 
 std::optional<MouseButton> MouseButtonFromSdl(uint8_t sdlButton) {
