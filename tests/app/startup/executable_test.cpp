@@ -1,5 +1,5 @@
-// The tavelin executable itself: started where there is no display, it says so in one line on
-// standard error and ends with status 1.
+// The tavelin executable itself: started where there is no display, it says so on standard error,
+// with where it lies and how to start it, and ends with status 1.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,11 +78,18 @@ Finished RunWithoutDisplay(const std::string& program) {
     return finished;
 }
 
-TEST(TavelinExecutable, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne) {
+TEST(TavelinExecutable, WithoutADisplayItSaysHowToStartItAndEndsWithStatusOne) {
     const Finished finished = RunWithoutDisplay(TAVELIN_EXECUTABLE);
     ASSERT_TRUE(finished.ended) << "the program did not end by itself";
     EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.standardError, "tavelin: there is no display to open a window on\n");
+    const std::string& told = finished.standardError;
+    EXPECT_EQ(told.substr(0, told.find('\n')), "tavelin: there is no display to open a window on (neither "
+                                               "DISPLAY nor WAYLAND_DISPLAY is set).");
+    const std::string program = std::filesystem::canonical(TAVELIN_EXECUTABLE).string();
+    EXPECT_NE(told.find("\n    " + program + "\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\n    xvfb-run -a -s \"-screen 0 1024x768x24\" " + program + "\n"),
+              std::string::npos)
+        << told;
 }
 
 } // namespace
