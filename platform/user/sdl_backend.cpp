@@ -17,6 +17,7 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/rect_region.h"
 #include "platform/user/window.h"
+#include "platform/user/x11_stale_sends.h"
 
 namespace user {
 
@@ -303,8 +304,10 @@ base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
     // OpenGL window the first time its surface is taken: the new window forgets the place the
     // hidden window was moved to, so every window came up at the screen's top-left corner.
     // (Wayland has no such image; there the texture is the only way.)
-    if (driver == "x11")
+    if (driver == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        IgnoreX11SendsToDestroyedWindows();
+    }
     auto backend = std::make_unique<SdlBackend>(base::CurrentDisplay());
     DescribeDesktopScreen();
     return std::unique_ptr<Backend>(std::move(backend));
