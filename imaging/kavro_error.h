@@ -1,7 +1,7 @@
 #pragma once
-// The bare error codes of the graphics engine and the graphics controls. Engine functions return
-// them as plain ints (0 = success); the controls turn them into HRESULTs (0x80040000 + code) with
-// error information when they report them.
+// The bare error codes of the graphics engine and the graphics controls. Engine functions fail
+// with them as base::Result failures; the controls turn them into HRESULTs (0x80040000 + code)
+// with error information when they report them.
 
 namespace imaging {
 

@@ -39,7 +39,8 @@ class KeyedChild final : public com::Object<controls::IKavroTalk> {
 public:
     KeyedChild(int32_t width, int32_t height, uint32_t seed) {
         auto made = imaging::CreateBlankDib(width, height, 24);
-        m_frame.reset(made ? *made : nullptr);
+        if (made)
+            m_frame = std::move(made).Value();
         if (!m_frame)
             return;
         std::mt19937 random(seed);

@@ -25,7 +25,7 @@ inline GlobalPtr<PackedDib> MakePicture(int bitCount) {
     BitmapInfoHeader model{};
     model.biSize = 40;
     PackedDib shape{model};
-    GlobalPtr<PackedDib> frame(NewFrameLike(&shape, kWidth, kHeight, bitCount, kBiRgb, {}).Value());
+    GlobalPtr<PackedDib> frame = NewFrameLike(&shape, kWidth, kHeight, bitCount, kBiRgb, {}).Value();
     if (bitCount == 8) {
         for (int index = 0; index < 256; ++index)
             DibColorTable(frame.get())[index] =

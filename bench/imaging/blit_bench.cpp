@@ -24,7 +24,7 @@ struct Pair {
 void CopyKeyed(benchmark::State& state, int bitCount, uint32_t key) {
     Pair pair(bitCount);
     for (auto _ : state) {
-        int result =
+        base::Result<void> result =
             CopyDibRectKeyed(pair.destination.get(), DibBits(pair.destination.get()), pair.source.get(),
                              DibBits(pair.source.get()), 0, 0, kWidth, kHeight, 0, 0, key);
         benchmark::DoNotOptimize(result);
@@ -36,8 +36,9 @@ void CopyKeyed(benchmark::State& state, int bitCount, uint32_t key) {
 void CopyOpaque(benchmark::State& state, int bitCount) {
     Pair pair(bitCount);
     for (auto _ : state) {
-        int result = CopyDibRect(pair.destination.get(), DibBits(pair.destination.get()), pair.source.get(),
-                                 DibBits(pair.source.get()), 0, 0, kWidth, kHeight, 0, 0);
+        base::Result<void> result =
+            CopyDibRect(pair.destination.get(), DibBits(pair.destination.get()), pair.source.get(),
+                        DibBits(pair.source.get()), 0, 0, kWidth, kHeight, 0, 0);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }

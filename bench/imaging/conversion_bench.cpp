@@ -22,18 +22,16 @@ GlobalPtr<PackedDib> Blank(int bitCount, uint32_t compression = kBiRgb) {
     BitmapInfoHeader model{};
     model.biSize = 40;
     PackedDib shape{model};
-    return GlobalPtr<PackedDib>(
-        NewFrameLike(&shape, kWidth, kHeight, bitCount, compression, kMasks565).Value());
+    return NewFrameLike(&shape, kWidth, kHeight, bitCount, compression, kMasks565).Value();
 }
 
 void Convert(benchmark::State& state, int sourceBits, int destinationBits, uint32_t compression) {
     GlobalPtr<PackedDib> source = MakePicture(sourceBits);
     GlobalPtr<PackedDib> destination = Blank(destinationBits, compression);
     for (auto _ : state) {
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        int result = ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                         ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No);
+        base::Result<GlobalPtr<PackedDib>> result =
+            ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
@@ -105,9 +103,9 @@ void BM_ReduceDithered(benchmark::State& state) {
     GlobalPtr<PackedDib> source = MakePicture(24);
     GlobalPtr<PackedDib> destination = Indexed();
     for (auto _ : state) {
-        int result = ReduceTo8Bit(destination.get(), DibBits(destination.get()), source.get(),
-                                  DibBits(source.get()), codec::Dither::Yes);
-        benchmark::DoNotOptimize(result);
+        ReduceTo8Bit(destination.get(), DibBits(destination.get()), source.get(), DibBits(source.get()),
+                     codec::Dither::Yes);
+        benchmark::DoNotOptimize(destination.get());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 3);

@@ -1,7 +1,7 @@
 #pragma once
 // AnimTimer: paces the frame animation of a control with one-shot timers, armed again after
 // every tick, so the next tick is due one full rate after the previous one was handled however
-// long the handling took; ticks never pile up. Each tick sends TalkAnimTick (1024) to the
+// long the handling took; ticks never pile up. Each tick sends TalkAnimTick to the
 // control; a failure answer ends the chain.
 //
 // Ticks are posted to the interface thread by the timer service and handled there, like every
@@ -48,7 +48,7 @@ public:
     // Arms the next tick rate milliseconds from now (an armed one is killed first). S_FALSE
     // without a target, with rate 0 or once stopping; E_FAIL when no timer can be set.
     [[nodiscard]] base::HRESULT StartAnimTimer();
-    // The work of one tick: 1024 to the target, then the next tick unless it failed or the
+    // The work of one tick: TalkAnimTick to the target, then the next tick unless it failed or the
     // timer is stopping. S_FALSE without a target.
     base::HRESULT AnimTick();
     // Stores the rate and arms the next tick rate milliseconds from now.

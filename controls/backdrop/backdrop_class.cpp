@@ -3,6 +3,10 @@
 
 #include "controls/backdrop/backdrop_control.h"
 
+#include "imaging/kavro_error.h"
+#include "imaging/transitions/wipe_type.h"
+#include "platform/com/control/plain_property.h"
+
 #include <new>
 
 namespace controls {
@@ -12,89 +16,37 @@ using com::Bind;
 using com::VariantType;
 using K = KavroBackdrop;
 
-constexpr com::MemberInfo kKavroBackdropMembers[] = {
-    com::PropertyGet("Enabled", kDispIdBackdropEnabled, VariantType::Bool, Bind<K, &K::GetEnabled>()),
-    com::PropertyPut("Enabled", kDispIdBackdropEnabled, VariantType::Bool, Bind<K, &K::PutEnabled>()),
-    com::PropertyGet("ReadyState", kDispIdBackdropReadyState, VariantType::I4, Bind<K, &K::GetReadyState>()),
-    com::PropertyGet("BackColor", kDispIdBackdropBackColor, VariantType::I4, Bind<K, &K::GetBackColor>()),
-    com::PropertyPut("BackColor", kDispIdBackdropBackColor, VariantType::I4, Bind<K, &K::PutBackColor>()),
-    com::PropertyGet("FrameFile", kDispIdFrameFile, VariantType::String, Bind<K, &K::GetFrameFile>()),
-    com::PropertyPut("FrameFile", kDispIdFrameFile, VariantType::String, Bind<K, &K::PutFrameFile>()),
-    com::PropertyGet("Updates", kDispIdUpdates, VariantType::Bool, Bind<K, &K::GetUpdates>()),
-    com::PropertyPut("Updates", kDispIdUpdates, VariantType::Bool, Bind<K, &K::PutUpdates>()),
-    com::PropertyGet("AutoSize", kDispIdAutoSize, VariantType::Bool, Bind<K, &K::GetAutoSize>()),
-    com::PropertyPut("AutoSize", kDispIdAutoSize, VariantType::Bool, Bind<K, &K::PutAutoSize>()),
-    com::PropertyGet("AutoStretch", kDispIdAutoStretch, VariantType::Bool, Bind<K, &K::GetAutoStretch>()),
-    com::PropertyPut("AutoStretch", kDispIdAutoStretch, VariantType::Bool, Bind<K, &K::PutAutoStretch>()),
-    com::PropertyGet("WipeType", kDispIdWipeType, VariantType::I2, Bind<K, &K::GetWipeType>()),
-    com::PropertyPut("WipeType", kDispIdWipeType, VariantType::I2, Bind<K, &K::PutWipeType>()),
-    com::PropertyGet("WipeSpeed", kDispIdWipeSpeed, VariantType::I2, Bind<K, &K::GetWipeSpeed>()),
-    com::PropertyPut("WipeSpeed", kDispIdWipeSpeed, VariantType::I2, Bind<K, &K::PutWipeSpeed>()),
-    com::PropertyGet("Dither", kDispIdDither, VariantType::Bool, Bind<K, &K::GetDither>()),
-    com::PropertyPut("Dither", kDispIdDither, VariantType::Bool, Bind<K, &K::PutDither>()),
-    com::PropertyGet("PaletteFile", kDispIdPaletteFile, VariantType::String, Bind<K, &K::GetPaletteFile>()),
-    com::PropertyPut("PaletteFile", kDispIdPaletteFile, VariantType::String, Bind<K, &K::PutPaletteFile>()),
-    com::PropertyGet("hWnd", kDispIdBackdropHwnd, VariantType::I4, Bind<K, &K::GetHwnd>()),
-    com::PropertyGet("Thumbnail", kDispIdThumbnail, VariantType::I4, Bind<K, &K::GetThumbnail>()),
-    com::PropertyPut("Thumbnail", kDispIdThumbnail, VariantType::I4, Bind<K, &K::PutThumbnail>()),
-    com::PropertyGet("StretchMode", kDispIdStretchMode, VariantType::I2, Bind<K, &K::GetStretchMode>()),
-    com::PropertyPut("StretchMode", kDispIdStretchMode, VariantType::I2, Bind<K, &K::PutStretchMode>()),
-    com::Method("Clear", kDispIdClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
-    com::Method("UpdateScreen", kDispIdUpdateScreen, {}, VariantType::Empty, Bind<K, &K::UpdateScreen>()),
-    com::Method("UpdateChanges", kDispIdUpdateChanges, {}, VariantType::Empty, Bind<K, &K::UpdateChanges>()),
-    com::Method("LoadFrameHandle", kDispIdLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                VariantType::Empty, Bind<K, &K::LoadFrameHandle>()),
-    com::Method("LoadBlob", kDispIdLoadBlob,
-                {{"pBlobData", VariantType::String}, {"BlobSize", VariantType::I4}}, VariantType::Empty,
-                Bind<K, &K::LoadBlob>()),
-    com::Method("Abort", kDispIdAbort, {}, VariantType::Empty, Bind<K, &K::Abort>()),
-    com::Method("LoadPaletteHandle", kDispIdLoadPaletteHandle, {{"hPal", VariantType::I4}},
-                VariantType::Empty, Bind<K, &K::LoadPaletteHandle>()),
-    com::Method("About", kDispIdBackdropAbout, {}, VariantType::Empty, Bind<K, &K::About>()),
-    com::Method("PixelColor", kDispIdPixelColor,
-                {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
-                VariantType::Empty, Bind<K, &K::PixelColor>()),
-};
-
 constexpr com::MemberInfo kKavroBackdropEvents[] = {
-    com::Event("Click", -600, {}),
-    com::Event("DblClick", -601, {}),
-    com::Event("KeyDown", -602, {{"KeyCode", VariantType::I2, true}, {"Shift", VariantType::I2}}),
-    com::Event("KeyPress", -603, {{"KeyAscii", VariantType::I2, true}}),
-    com::Event("KeyUp", -604, {{"KeyCode", VariantType::I2, true}, {"Shift", VariantType::I2}}),
-    com::Event("MouseDown", -605,
+    com::Event("Click", com::kDispIdClick, {}),
+    com::Event("DblClick", com::kDispIdDblClick, {}),
+    com::Event("KeyDown", com::kDispIdKeyDown,
+               {{"KeyCode", VariantType::I2, true}, {"Shift", VariantType::I2}}),
+    com::Event("KeyPress", com::kDispIdKeyPress, {{"KeyAscii", VariantType::I2, true}}),
+    com::Event("KeyUp", com::kDispIdKeyUp, {{"KeyCode", VariantType::I2, true}, {"Shift", VariantType::I2}}),
+    com::Event("MouseDown", com::kDispIdMouseDown,
                {{"Button", VariantType::I2},
                 {"Shift", VariantType::I2},
                 {"x", VariantType::I4},
                 {"y", VariantType::I4}}),
-    com::Event("MouseMove", -606,
+    com::Event("MouseMove", com::kDispIdMouseMove,
                {{"Button", VariantType::I2},
                 {"Shift", VariantType::I2},
                 {"x", VariantType::I4},
                 {"y", VariantType::I4}}),
-    com::Event("MouseUp", -607,
+    com::Event("MouseUp", com::kDispIdMouseUp,
                {{"Button", VariantType::I2},
                 {"Shift", VariantType::I2},
                 {"x", VariantType::I4},
                 {"y", VariantType::I4}}),
-    com::Event("ReadyStateChange", -609, {}),
+    com::Event("ReadyStateChange", com::kDispIdReadyStateChange, {}),
     com::Event("Paint", kDispIdBackdropPaint, {{"hdc", VariantType::I4}}),
     com::Event("AsyncProgress", kDispIdAsyncProgress,
                {{"Done", VariantType::I4}, {"Total", VariantType::I4}, {"Error", VariantType::I4}}),
 };
 
-constexpr com::InterfaceInfo kKavroBackdropInterface{com::kIidKavroBackdrop, "IKavroBackdrop",
-                                                     com::InterfaceKind::Dual, kKavroBackdropMembers,
-                                                     "KavroBackdrop Control V2.0 interface"};
 constexpr com::InterfaceInfo kKavroBackdropEventsInterface{kIidKavroBackdropEvents, "IKavroBackdropEvents",
                                                            com::InterfaceKind::Events, kKavroBackdropEvents,
                                                            "Event interface for KavroBackdrop Control"};
-
-constexpr com::CoclassInfo kKavroBackdropClass{
-    com::kClsidKavroBackdrop,       "KavroBackdrop",
-    kKavroBackdropProgId,           kKavroBackdropVersionIndependentProgId,
-    kKavroBackdropDescription,      &kKavroBackdropInterface,
-    &kKavroBackdropEventsInterface, true};
 
 // Persisted, in this order.
 constexpr com::PersistEntry kKavroBackdropPersisted[] = {
@@ -109,8 +61,75 @@ constexpr com::Clsid kKavroBackdropPages[] = {com::kClsidKavroBackdropProps, com
 
 } // namespace
 
+const com::InterfaceInfo& KavroBackdrop::DispatchTable() {
+    static constexpr auto kReadyState = com::Field(&K::m_readyState);
+    static constexpr auto kAutoStretch =
+        com::Field(&K::m_autoStretch).Effects(com::kPutMarksDirty | com::kPutNotifiesChanged);
+    static constexpr auto kWipeType =
+        com::Field(&K::m_wipeType)
+            .Range([](const K&, int16_t type) { return type >= 0 && type <= imaging::kLastWipeType; },
+                   imaging::ErrIndexOutOfRange)
+            .OnChange([](K& self) { self.SetWipeType(self.m_wipeType); });
+    static constexpr auto kWipeSpeed =
+        com::Field(&K::m_wipeSpeed)
+            .Range([](const K&, int16_t speed) { return speed >= 0 && speed <= 100; },
+                   imaging::ErrIndexOutOfRange)
+            .OnChange([](K& self) { self.m_engine.Surfaces().wipeSpeed = self.m_wipeSpeed; })
+            .Effects(com::kPutMarksDirty);
+    static constexpr auto kDither =
+        com::Field(&K::m_dither)
+            .OnChange([](K& self) { self.m_engine.Surfaces().dither = self.m_dither != 0; })
+            .Effects(com::kPutMarksDirty | com::kPutNotifiesChanged);
+    static constexpr auto kThumbnail = com::Field(&K::m_thumbnail).Effects(com::kPutMarksDirty);
+    static constexpr auto kStretchMode =
+        com::Field(&K::m_stretchMode)
+            .OnChange([](K& self) { self.m_engine.Surfaces().stretchMode = self.m_stretchMode; })
+            .Effects(com::kPutMarksDirty | com::kPutNotifiesChanged);
+
+    static constexpr auto kMembers = com::MemberTable(
+        com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kDispIdBackdropEnabled,
+                                                         VariantType::Bool),
+        com::PlainGet<K>("ReadyState", kDispIdBackdropReadyState, VariantType::I4, kReadyState),
+        com::Property<K, &K::GetBackColor, &K::PutBackColor>("BackColor", kDispIdBackdropBackColor,
+                                                             VariantType::I4),
+        com::Property<K, &K::GetFrameFile, &K::PutFrameFile>("FrameFile", kDispIdFrameFile,
+                                                             VariantType::String),
+        com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kDispIdUpdates, VariantType::Bool),
+        com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kDispIdAutoSize, VariantType::Bool),
+        com::PlainProperty<K>("AutoStretch", kDispIdAutoStretch, VariantType::Bool, kAutoStretch),
+        com::PlainProperty<K>("WipeType", kDispIdWipeType, VariantType::I2, kWipeType),
+        com::PlainProperty<K>("WipeSpeed", kDispIdWipeSpeed, VariantType::I2, kWipeSpeed),
+        com::PlainProperty<K>("Dither", kDispIdDither, VariantType::Bool, kDither),
+        com::Property<K, &K::GetPaletteFile, &K::PutPaletteFile>("PaletteFile", kDispIdPaletteFile,
+                                                                 VariantType::String),
+        com::PropertyGet("hWnd", kDispIdBackdropHwnd, VariantType::I4, Bind<K, &K::GetHwnd>()),
+        com::PlainProperty<K>("Thumbnail", kDispIdThumbnail, VariantType::I4, kThumbnail),
+        com::PlainProperty<K>("StretchMode", kDispIdStretchMode, VariantType::I2, kStretchMode),
+        com::Method("Clear", kDispIdClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
+        com::Method("UpdateScreen", kDispIdUpdateScreen, {}, VariantType::Empty, Bind<K, &K::UpdateScreen>()),
+        com::Method("UpdateChanges", kDispIdUpdateChanges, {}, VariantType::Empty,
+                    Bind<K, &K::UpdateChanges>()),
+        com::Method("LoadFrameHandle", kDispIdLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
+                    VariantType::Empty, Bind<K, &K::LoadFrameHandle>()),
+        com::Method("LoadBlob", kDispIdLoadBlob,
+                    {{"pBlobData", VariantType::String}, {"BlobSize", VariantType::I4}}, VariantType::Empty,
+                    Bind<K, &K::LoadBlob>()),
+        com::Method("Abort", kDispIdAbort, {}, VariantType::Empty, Bind<K, &K::Abort>()),
+        com::Method("LoadPaletteHandle", kDispIdLoadPaletteHandle, {{"hPal", VariantType::I4}},
+                    VariantType::Empty, Bind<K, &K::LoadPaletteHandle>()),
+        com::Method("About", kDispIdBackdropAbout, {}, VariantType::Empty, Bind<K, &K::About>()),
+        com::Method("PixelColor", kDispIdPixelColor,
+                    {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
+                    VariantType::Empty, Bind<K, &K::PixelColor>()));
+
+    static constexpr com::InterfaceInfo kInterface{com::kIidKavroBackdrop, "IKavroBackdrop",
+                                                   com::InterfaceKind::Dual, kMembers,
+                                                   "KavroBackdrop Control V2.0 interface"};
+    return kInterface;
+}
+
 const com::InterfaceInfo& KavroBackdropInterface() {
-    return kKavroBackdropInterface;
+    return KavroBackdrop::DispatchTable();
 }
 
 const com::InterfaceInfo& KavroBackdropEventsInterface() {
@@ -118,12 +137,17 @@ const com::InterfaceInfo& KavroBackdropEventsInterface() {
 }
 
 const com::CoclassInfo& KavroBackdropClass() {
-    return kKavroBackdropClass;
+    static const com::CoclassInfo kClass{
+        com::kClsidKavroBackdrop,       "KavroBackdrop",
+        kKavroBackdropProgId,           kKavroBackdropVersionIndependentProgId,
+        kKavroBackdropDescription,      &KavroBackdrop::DispatchTable(),
+        &kKavroBackdropEventsInterface, true};
+    return kClass;
 }
 
 const com::ControlClass& KavroBackdrop::ControlClassInfo() {
     static const com::ControlClass kClass{
-        .coclass = &kKavroBackdropClass,
+        .coclass = &KavroBackdropClass(),
         .miscStatus = kKavroBackdropMiscStatus,
         .persisted = kKavroBackdropPersisted,
         .propertyPages = kKavroBackdropPages,

@@ -2,6 +2,7 @@
 
 #include "controls/backdrop/backdrop_control.h"
 
+#include "controls/drawing/ole_colour.h"
 #include "controls/error_reporting/error_catalog.h"
 #include "controls/frame_loader/frame_loader.h"
 #include "imaging/blits/surface_ops.h"
@@ -10,7 +11,6 @@
 #include "imaging/transitions/wipe_type.h"
 #include "platform/base/global_memory.h"
 #include "platform/com/dispids.h"
-#include "platform/gdi/colours.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/palette.h"
 #include "platform/user/paint.h"
@@ -23,12 +23,8 @@ namespace controls {
 
 namespace {
 
-// An OLE colour: a system colour index with the high bit set, else the RGB value.
 base::ColorRef TranslateColour(int32_t oleColour) {
-    uint32_t value = static_cast<uint32_t>(oleColour);
-    if ((value & 0xFF000000u) == 0x80000000u)
-        return gdi::GetSysColor(static_cast<int>(value & 0xFF));
-    return value & 0x00FFFFFFu;
+    return TranslateOleColour(static_cast<uint32_t>(oleColour));
 }
 
 int16_t BoolValue(const com::DispatchCall& call) {
@@ -43,7 +39,7 @@ KavroBackdrop::KavroBackdrop(com::Module* module)
         m_counted = std::make_unique<com::ModuleObject>(*module);
     SetAutoSize(true);
     m_engine.SetBackColor(TranslateColour(m_backColor));
-    m_engine.Surfaces().dither = m_dither;
+    m_engine.Surfaces().dither = m_dither != 0;
     m_engine.Surfaces().stretchMode = m_stretchMode;
     // The defaults go through the properties' own steps.
     SetWipeType(imaging::WipeBlt);
@@ -76,7 +72,7 @@ bool KavroBackdrop::PresentsNow() const {
 void KavroBackdrop::OnClientSiteChanged(com::IOleClientSite* site) {
     m_simpleFrameSite = site ? com::QueryAs<com::ISimpleFrameSite>(site) : nullptr;
     if (site) {
-        m_engine.SetUserMode(UserMode() ? 1 : 0);
+        m_engine.SetUserMode(UserMode());
         return;
     }
     // The container let the control go: the children (which hold the backdrop, as it holds
@@ -84,15 +80,15 @@ void KavroBackdrop::OnClientSiteChanged(com::IOleClientSite* site) {
     std::lock_guard guard(m_engine.Lock());
     std::vector<ChildRecord> children = m_engine.Children();
     for (const ChildRecord& record : children) {
-        (void)TalkTo(record.child.Get(), TalkSetSurface, 0);
-        m_engine.DetachChild(gdi::HDC(), record.child.Get());
-        m_engine.EndHover(record.child.Get());
+        (void)TalkTo(record.child, TalkSetSurface, 0);
+        m_engine.DetachChild(gdi::HDC(), record.child);
+        m_engine.EndHover(record.child);
     }
 }
 
 void KavroBackdrop::OnAmbientChanged(com::DispId dispid) {
     if (dispid == com::kDispIdAmbientUserMode || dispid == com::kDispIdUnknown)
-        m_engine.SetUserMode(UserMode() ? 1 : 0);
+        m_engine.SetUserMode(UserMode());
     ControlBase::OnAmbientChanged(dispid);
 }
 
@@ -143,11 +139,6 @@ base::HRESULT KavroBackdrop::PutEnabled(com::DispatchCall& call) {
     if (value == 0 && UiActive())
         (void)UIDeactivate();
     NotifyChanged(kDispIdBackdropEnabled);
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetReadyState(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_readyState));
     return base::S_OK;
 }
 
@@ -218,7 +209,7 @@ base::HRESULT KavroBackdrop::PutUpdates(com::DispatchCall& call) {
     }
     std::lock_guard guard(m_engine.Lock());
     m_engine.RepaintBackdrop(gdi::HDC(), nullptr);
-    m_engine.BroadcastSurface(false, true);
+    m_engine.BroadcastSurface(SendSurface::No, SendUpdates::Yes);
     m_engine.RestackChildren();
     return base::S_OK;
 }
@@ -235,90 +226,8 @@ base::HRESULT KavroBackdrop::PutAutoSize(com::DispatchCall& call) {
     return base::S_OK;
 }
 
-base::HRESULT KavroBackdrop::GetAutoStretch(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(static_cast<int16_t>(m_autoStretch)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutAutoStretch(com::DispatchCall& call) {
-    m_autoStretch = BoolValue(call);
-    SetDirty(true);
-    NotifyChanged(kDispIdAutoStretch);
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetWipeType(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_wipeType));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutWipeType(com::DispatchCall& call) {
-    int16_t value = call.Value().AsI2();
-    com::PutCheck check =
-        CheckPutRange(value >= 0 && value <= imaging::kLastWipeType, com::RangeRule::RunModeOnly,
-                      [&] { return Report(imaging::ErrIndexOutOfRange); });
-    if (!check.apply)
-        return check.result;
-    SetWipeType(value);
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetWipeSpeed(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_wipeSpeed));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutWipeSpeed(com::DispatchCall& call) {
-    int16_t value = call.Value().AsI2();
-    com::PutCheck check = CheckPutRange(value >= 0 && value <= 100, com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrIndexOutOfRange); });
-    if (!check.apply)
-        return check.result;
-    m_wipeSpeed = value;
-    m_engine.Surfaces().wipeSpeed = value;
-    SetDirty(true);
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetDither(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(static_cast<int16_t>(m_dither)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutDither(com::DispatchCall& call) {
-    m_dither = BoolValue(call);
-    m_engine.Surfaces().dither = m_dither;
-    SetDirty(true);
-    NotifyChanged(kDispIdDither);
-    return base::S_OK;
-}
-
 base::HRESULT KavroBackdrop::GetHwnd(com::DispatchCall& call) {
     call.SetResult(com::Variant::FromI4(static_cast<int32_t>(Hwnd())));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetThumbnail(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_thumbnail));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutThumbnail(com::DispatchCall& call) {
-    m_thumbnail = call.Value().AsI4();
-    SetDirty(true);
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::GetStretchMode(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_stretchMode));
-    return base::S_OK;
-}
-
-base::HRESULT KavroBackdrop::PutStretchMode(com::DispatchCall& call) {
-    m_stretchMode = call.Value().AsI2();
-    m_engine.Surfaces().stretchMode = m_stretchMode;
-    SetDirty(true);
-    NotifyChanged(kDispIdStretchMode);
     return base::S_OK;
 }
 
@@ -346,7 +255,7 @@ void KavroBackdrop::RunUpdateScreen() {
     {
         std::lock_guard guard(m_engine.Lock());
         m_engine.RepaintBackdrop(gdi::HDC(), nullptr);
-        m_engine.BroadcastSurface(false, true);
+        m_engine.BroadcastSurface(SendSurface::No, SendUpdates::Yes);
     }
     RequestRedraw();
     if (Hwnd())
@@ -373,71 +282,53 @@ void KavroBackdrop::RunUpdateChanges() {
             m_engine.RepaintBackdrop(dc, nullptr);
             user::ReleaseDC(window, dc);
             SetWipeType(imaging::WipeBlt);
-            m_engine.BroadcastSurface(false, true);
+            m_engine.BroadcastSurface(SendSurface::No, SendUpdates::Yes);
             m_engine.RestackChildren();
         }
     }
 }
 
 base::HRESULT KavroBackdrop::LoadFrameHandle(com::DispatchCall& call) {
+    // The lock the entry takes is the one the frame's owner undoes; a caller's own lock stays
+    // counted.
     auto handle = static_cast<base::HGLOBAL>(static_cast<uint32_t>(call.I4(0)));
-    if (!handle)
-        return Report(imaging::ErrInvalidDib);
-    void* frame = base::GlobalLock(handle);
-    if (!frame)
-        return Report(imaging::ErrInvalidDib);
-    // The lock taken here is the one FreeGlobalPtr undoes; a caller's own lock stays counted.
-    base::HRESULT result = SetFrameDib(static_cast<imaging::PackedDib*>(frame));
+    base::HRESULT result = DeliverToEngine(FrameFromHandle(handle));
     FlushEvents();
     return result;
 }
 
 base::HRESULT KavroBackdrop::LoadBlob(com::DispatchCall& call) {
-    const std::string& bytes = call.String(0);
-    int32_t size = call.I4(1);
-    // The size the caller gives must lie within the bytes it passes.
-    if (size < 0 || static_cast<uint64_t>(size) > bytes.size())
-        return Report(imaging::ErrBadParameter);
-    base::Result<base::GlobalBlock> decoded = DecodePictureBlob(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<size_t>(size)));
-    if (!decoded)
-        return Report(decoded.Error());
-    base::HGLOBAL block = decoded->Release();
-    void* frame = base::GlobalLock(block);
-    if (!frame) {
-        base::GlobalFree(block);
-        return Report(imaging::ErrOutOfMemory);
-    }
-    base::HRESULT result = SetFrameDib(static_cast<imaging::PackedDib*>(frame));
+    base::HRESULT result = DeliverToEngine(FrameFromBlob(call.String(0), call.I4(1)));
     FlushEvents();
     return result;
 }
 
+base::HRESULT KavroBackdrop::DeliverToEngine(base::Result<FramePtr> entered) {
+    return DeliverFrame(std::move(entered), m_errors,
+                        [this](FramePtr frame) { return SetFrameDib(std::move(frame)); });
+}
+
 base::HRESULT KavroBackdrop::Abort(com::DispatchCall&) {
-    // An aborted download sends its last notice from inside AbortLoad, which forgets the loader.
-    if (m_frameLoader)
-        (void)m_frameLoader->AbortLoad();
-    if (m_paletteLoader)
-        (void)m_paletteLoader->AbortLoad();
+    // An aborted download sends its last notice from inside the abort, which forgets its id.
+    (void)AbortRunningLoad(m_frameLoadId);
+    (void)AbortRunningLoad(m_paletteLoadId);
     FlushEvents();
     return base::S_OK;
 }
 
 base::HRESULT KavroBackdrop::LoadPaletteHandle(com::DispatchCall& call) {
     gdi::HPALETTE palette(static_cast<base::Handle>(static_cast<uint32_t>(call.I4(0))));
-    // Only a palette is read and deleted; any other handle is left alone. Always succeeds.
+    // Only a palette is read and deleted; any other handle is left alone. Always succeeds, so a
+    // palette the engine cannot take leaves the custom table as it was and nothing is said.
     if (!palette || gdi::GetObjectType(palette) != gdi::OBJ_PAL)
         return base::S_OK;
-    base::HGLOBAL block = base::GlobalAlloc(imaging::kRiffPaletteSize, base::Fill::Zeroed);
-    auto* riff = block ? static_cast<imaging::RiffPalette*>(base::GlobalLock(block)) : nullptr;
-    if (!riff) {
-        if (block)
-            base::GlobalFree(block);
+    base::Result<imaging::GlobalPtr<imaging::RiffPalette>> riff =
+        imaging::NewLockedBlock<imaging::RiffPalette>(imaging::kRiffPaletteSize);
+    if (!riff)
         return base::S_OK;
-    }
-    (void)gdi::GetPaletteEntries(palette, 0, std::span(riff->palPalEntry));
+    (void)gdi::GetPaletteEntries(palette, 0, std::span((*riff)->palPalEntry));
     gdi::DeleteObject(palette);
-    (void)m_engine.SetBackdropPalette(riff);
+    (void)m_engine.SetBackdropPalette(std::move(riff).Value());
     return base::S_OK;
 }
 
@@ -447,26 +338,21 @@ base::HRESULT KavroBackdrop::About(com::DispatchCall&) {
 
 base::HRESULT KavroBackdrop::PixelColor(com::DispatchCall& call) {
     std::lock_guard guard(m_engine.Lock());
-    (void)m_engine.Surfaces().SelectSurface(kCompositeEntry);
-    base::ColorRef colour = 0;
-    int code = imaging::PixelColor(m_engine.Surfaces(), call.I2(0), call.I2(1), &colour);
-    if (code != imaging::kNoError)
-        return Report(code);
-    call.SetArgument(2, com::Variant::FromI4(static_cast<int32_t>(colour)));
+    (void)m_engine.Surfaces().SelectSurface(kCompositeEntry); // the engine's entries always exist
+    base::Result<base::ColorRef> colour = imaging::PixelColor(m_engine.Surfaces(), call.I2(0), call.I2(1));
+    if (!colour)
+        return Report(colour.Error());
+    call.SetArgument(2, com::Variant::FromI4(static_cast<int32_t>(*colour)));
     return base::S_OK;
 }
 
 // ---- frames ----
 
-base::HRESULT KavroBackdrop::SetFrameDib(imaging::PackedDib* frame) {
-    if (!frame || imaging::NormalizeDib(frame) != imaging::kNoError) {
-        imaging::FreeGlobalPtr(frame);
-        return Report(imaging::ErrInvalidDib);
-    }
+base::Result<void> KavroBackdrop::SetFrameDib(FramePtr frame) {
     int32_t frameWidth = frame->bmiHeader.biWidth;
     int32_t frameHeight = frame->bmiHeader.biHeight;
-    if (int code = m_engine.LoadBackdropFrame(frame); code != imaging::kNoError)
-        return Report(code);
+    if (base::Result<void> loaded = m_engine.LoadBackdropFrame(std::move(frame)); !loaded)
+        return loaded;
     const com::Rect& position = PositionRect();
     if (AutoSize()) {
         if (frameWidth != position.Width() || frameHeight != position.Height()) {
@@ -475,19 +361,19 @@ base::HRESULT KavroBackdrop::SetFrameDib(imaging::PackedDib* frame) {
             SetAutoSize(true);
         }
     } else if (m_autoStretch && InPlaceSite()) {
-        if (int code = m_engine.ResizeFrame(position.Width(), position.Height()); code != imaging::kNoError)
-            return Report(code);
+        if (base::Result<void> resized = m_engine.ResizeFrame(position.Width(), position.Height()); !resized)
+            return resized;
     }
-    m_engine.BroadcastSurface(true, false);
+    m_engine.BroadcastSurface(SendSurface::Yes, SendUpdates::No);
     RectXYWH whole = m_engine.CompositeRect();
     m_engine.RepaintBackdrop(gdi::HDC(), &whole);
     if (RunMode() && m_updates == 0)
-        return base::S_OK;
+        return {};
     m_engine.RepaintBackdrop(gdi::HDC(), nullptr);
     RequestRedraw();
     if (Hwnd())
         user::UpdateWindow(Hwnd());
-    return base::S_OK;
+    return {};
 }
 
 // ---- activation and rectangles ----
@@ -506,9 +392,11 @@ void KavroBackdrop::ActivateAndFit() {
     if (!m_autoStretch || AutoSize() || !InPlaceSite())
         return;
     const com::Rect& position = PositionRect();
+    // The fit runs inside activation, which does not fail for it: the failure is left in the
+    // thread's error info only.
     if (m_engine.HasFrame())
-        if (int code = m_engine.ResizeFrame(position.Width(), position.Height()); code != imaging::kNoError)
-            (void)Report(code);
+        if (base::Result<void> resized = m_engine.ResizeFrame(position.Width(), position.Height()); !resized)
+            (void)Report(resized.Error());
     {
         std::lock_guard guard(m_engine.Lock());
         m_engine.AddDirtyRect(m_engine.CompositeRect());
@@ -539,10 +427,12 @@ void KavroBackdrop::OnObjectRectsChanged(const com::Rect& previous) {
     (void)previous;
     const com::Rect& position = PositionRect();
     std::lock_guard guard(m_engine.Lock());
-    if (m_engine.CreateComposite(position.Width(), position.Height()) != imaging::kNoError)
+    // Without a composite of the new size the engine is not ready and draws nothing until one
+    // can be made; the rectangle change itself cannot fail.
+    if (!m_engine.CreateComposite(position.Width(), position.Height()))
         return;
     SetWipeType(m_wipeType); // the new composite entry takes the transition
-    m_engine.BroadcastSurface(true, false);
+    m_engine.BroadcastSurface(SendSurface::Yes, SendUpdates::No);
     m_engine.AddDirtyRect(m_engine.CompositeRect());
     if (m_updates != 0 || !RunMode())
         m_engine.RepaintBackdrop(gdi::HDC(), nullptr);

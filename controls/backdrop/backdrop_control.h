@@ -13,6 +13,7 @@
 #include "controls/backdrop/backdrop_talk.h"
 #include "controls/child_frame/mouse_actions.h"
 #include "controls/error_reporting/report_error.h"
+#include "controls/frame_entry/frame_entry.h"
 #include "controls/frame_loader/load_notice.h"
 #include "controls/talk/talk_interfaces.h"
 #include "platform/com/control/control_base.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace controls {
-
-class FrameLoader;
 
 // The window property that holds the control's object pointer.
 constexpr std::string_view kBackdropWindowProperty = "ABC";
@@ -45,16 +44,17 @@ public:
     explicit KavroBackdrop(com::Module* module);
     ~KavroBackdrop() override;
 
-    static const com::InterfaceInfo& DispatchTable() { return KavroBackdropInterface(); }
+    // The member table (the dispatch interface and its type information); in the class's file.
+    static const com::InterfaceInfo& DispatchTable();
     static const com::ControlClass& ControlClassInfo();
 
     // IBackTalk and IKavroTalk.
     base::HRESULT CallControl(uint32_t request, uintptr_t data) override;
 
-    // IKavroBackdrop, through the dispatch table.
+    // IKavroBackdrop members with behaviour of their own, through the dispatch table (the plain
+    // ones are declared by descriptor in the member table).
     base::HRESULT GetEnabled(com::DispatchCall& call);
     base::HRESULT PutEnabled(com::DispatchCall& call);
-    base::HRESULT GetReadyState(com::DispatchCall& call);
     base::HRESULT GetBackColor(com::DispatchCall& call);
     base::HRESULT PutBackColor(com::DispatchCall& call);
     base::HRESULT GetFrameFile(com::DispatchCall& call);
@@ -63,21 +63,9 @@ public:
     base::HRESULT PutUpdates(com::DispatchCall& call);
     base::HRESULT GetAutoSize(com::DispatchCall& call);
     base::HRESULT PutAutoSize(com::DispatchCall& call);
-    base::HRESULT GetAutoStretch(com::DispatchCall& call);
-    base::HRESULT PutAutoStretch(com::DispatchCall& call);
-    base::HRESULT GetWipeType(com::DispatchCall& call);
-    base::HRESULT PutWipeType(com::DispatchCall& call);
-    base::HRESULT GetWipeSpeed(com::DispatchCall& call);
-    base::HRESULT PutWipeSpeed(com::DispatchCall& call);
-    base::HRESULT GetDither(com::DispatchCall& call);
-    base::HRESULT PutDither(com::DispatchCall& call);
     base::HRESULT GetPaletteFile(com::DispatchCall& call);
     base::HRESULT PutPaletteFile(com::DispatchCall& call);
     base::HRESULT GetHwnd(com::DispatchCall& call);
-    base::HRESULT GetThumbnail(com::DispatchCall& call);
-    base::HRESULT PutThumbnail(com::DispatchCall& call);
-    base::HRESULT GetStretchMode(com::DispatchCall& call);
-    base::HRESULT PutStretchMode(com::DispatchCall& call);
     base::HRESULT Clear(com::DispatchCall& call);
     base::HRESULT UpdateScreen(com::DispatchCall& call);
     base::HRESULT UpdateChanges(com::DispatchCall& call);
@@ -101,8 +89,6 @@ public:
     int32_t LoadBatch() const { return m_loadBatch; }
     int16_t DeferredUpdate() const { return m_deferredUpdate; }
 
-    // The slot behind LoadFrameHandle, LoadBlob and the frame loads: takes the frame block.
-    base::HRESULT SetFrameDib(imaging::PackedDib* frame);
     // Fires the mouse events of a MouseActions mask, in the backdrop's order.
     void FireActions(uint32_t actions, user::WPARAM keyFlags, user::LPARAM point);
 
@@ -126,9 +112,16 @@ private:
     base::HRESULT LoadProgress(uintptr_t notice) override;
 
     base::HRESULT Report(base::HRESULT code) const { return m_errors.Report(code); }
+    base::HRESULT ReportPropertyError(base::HRESULT code) const override { return Report(code); }
+    // The receiver behind LoadFrameHandle, LoadBlob and the frame loads: the engine copies the
+    // frame into its picture and lets it go. Not reported.
+    base::Result<void> SetFrameDib(FramePtr frame);
+    // Hands a frame that entered to SetFrameDib and reports a failure once; the events it queues
+    // wait for the caller's flush.
+    base::HRESULT DeliverToEngine(base::Result<FramePtr> entered);
     void SetWipeType(int16_t type);
     void SetUpdatesFlag(int32_t updates);
-    bool RunMode() const { return m_engine.UserMode() != 0; }
+    bool RunMode() const { return m_engine.UserMode(); }
     void ActivateAndFit();
     void RunUpdateScreen();
     void RunUpdateChanges();
@@ -157,6 +150,7 @@ private:
     std::unique_ptr<com::ModuleObject> m_counted;
     ErrorReporter m_errors;
     BackdropEngine m_engine;
+    // Booleans keep the caller's value as given; any non-zero value is on.
     int32_t m_updates = 0;
     int32_t m_autoStretch = 0;
     int32_t m_dither = 1;
@@ -173,10 +167,8 @@ private:
     int32_t m_loadBatch = 0;
     int16_t m_savedWipeType = 0;
     int16_t m_deferredUpdate = 0;
-    // The running loads of FrameFile and PaletteFile. Not owned: a loader deletes itself after
-    // its last notice, so each is forgotten in the handler of that notice (matched by load id).
-    FrameLoader* m_frameLoader = nullptr;
-    FrameLoader* m_paletteLoader = nullptr;
+    // The running loads of FrameFile and PaletteFile, by load id (0 for none); a load's id is
+    // forgotten in the handler of its last notice.
     uint32_t m_frameLoadId = 0;
     uint32_t m_paletteLoadId = 0;
     bool m_erasedOnce = false;

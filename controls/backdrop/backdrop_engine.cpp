@@ -23,27 +23,21 @@ using imaging::RgbQuad;
 
 namespace {
 
-bool HasImage(const imaging::Surface* entry) {
-    return entry && entry->header && entry->bits;
-}
+using imaging::HasImage;
 
-// Select the entry and set its origin; the engine's entries always exist.
+// Select the entry and set its origin; the engine's entries always exist, so the selection is
+// always taken.
 void SelectAt(imaging::SurfaceSet& set, int32_t index, int32_t x, int32_t y) {
     (void)set.SelectSurface(index);
     set.SetSurfaceOrigin(x, y);
 }
 
 // A colour table in a locked block of its own, the form surfaces take.
-base::Result<RgbQuad*> CopyTableToBlock(const std::array<RgbQuad, 256>& table) {
-    base::HGLOBAL block = base::GlobalAlloc(imaging::kColorTableSize);
-    void* data = block ? base::GlobalLock(block) : nullptr;
-    if (!data) {
-        if (block)
-            base::GlobalFree(block);
-        return base::Failure{imaging::ErrOutOfMemory};
-    }
-    std::copy(table.begin(), table.end(), static_cast<RgbQuad*>(data));
-    return static_cast<RgbQuad*>(data);
+base::Result<GlobalPtr<RgbQuad>> CopyTableToBlock(const std::array<RgbQuad, 256>& table) {
+    base::Result<GlobalPtr<RgbQuad>> block = imaging::NewLockedBlock<RgbQuad>(imaging::kColorTableSize);
+    if (block)
+        std::copy(table.begin(), table.end(), block->get());
+    return block;
 }
 
 } // namespace
@@ -55,6 +49,7 @@ base::HRESULT TalkTo(IKavroTalk* child, uint32_t request, uintptr_t data) {
 }
 
 BackdropEngine::BackdropEngine() {
+    // Two entries are always had: the count is within the set's bounds.
     (void)m_surfaces.InitSurfaceSet(2);
 }
 
@@ -72,7 +67,23 @@ bool BackdropEngine::HasFrame() const {
 }
 
 bool BackdropEngine::CompositeReady() const {
-    return m_ready != 0 && HasImage(m_surfaces.Entry(kCompositeEntry));
+    return m_ready && HasImage(m_surfaces.Entry(kCompositeEntry));
+}
+
+void BackdropEngine::FreeImages() {
+    for (int32_t index : {kFrameEntry, kCompositeEntry}) {
+        (void)m_surfaces.SelectSurface(index); // always taken, see SelectAt
+        m_surfaces.FreeSurface();
+    }
+    m_ready = false;
+}
+
+std::vector<BackdropEngine::HeldChild> BackdropEngine::HoldChildren() const {
+    std::vector<HeldChild> held;
+    held.reserve(m_children.size());
+    for (const ChildRecord& record : m_children)
+        held.push_back(HeldChild{com::ComPtr<IKavroTalk>(record.child), record.rect, record.visible});
+    return held;
 }
 
 SurfaceInfo BackdropEngine::CompositeInfo() const {
@@ -88,12 +99,11 @@ SurfaceInfo BackdropEngine::CompositeInfo() const {
     return info;
 }
 
-int BackdropEngine::CreateComposite(int32_t width, int32_t height) {
+base::Result<void> BackdropEngine::CreateComposite(int32_t width, int32_t height) {
     std::lock_guard guard(m_lock);
-    base::Result<PackedDib*> blankResult = imaging::CreateBlankDib(width, height, 8);
-    if (!blankResult)
-        return blankResult.Error();
-    GlobalPtr<PackedDib> blank(*blankResult);
+    base::Result<GlobalPtr<PackedDib>> blank = imaging::CreateBlankDib(width, height, 8);
+    if (!blank)
+        return base::Failure{blank.Error()};
 
     GlobalPtr<RgbQuad> stockTable;
     const RgbQuad* table = m_customTable.get();
@@ -101,98 +111,96 @@ int BackdropEngine::CreateComposite(int32_t width, int32_t height) {
     if (!table && HasImage(frame) && frame->header->bmiHeader.biBitCount == 8)
         table = imaging::DibColorTable(frame->header);
     if (!table) {
-        base::Result<RgbQuad*> stock = imaging::StockPaletteTable();
+        base::Result<GlobalPtr<RgbQuad>> stock = imaging::StockPaletteTable();
         if (!stock)
-            return stock.Error();
-        stockTable.reset(*stock);
+            return base::Failure{stock.Error()};
+        stockTable = std::move(stock).Value();
         table = stockTable.get();
     }
 
-    (void)m_surfaces.SelectSurface(kCompositeEntry);
+    (void)m_surfaces.SelectSurface(kCompositeEntry); // always taken, see SelectAt
     m_surfaces.FreeSurface();
-    m_ready = 0;
+    m_ready = false;
     m_compositeRect = RectXYWH{0, 0, width, height};
-    int created = m_surfaces.CreateSurfaceFromDib(blank.get(), imaging::DibBits(blank.get()), table);
-    if (created == imaging::kNoError && HasImage(m_surfaces.Entry(kCompositeEntry)))
-        m_ready = 1;
+    base::Result<void> created =
+        m_surfaces.CreateSurfaceFromDib(blank->get(), imaging::DibBits(blank->get()), table);
+    m_ready = created && HasImage(m_surfaces.Entry(kCompositeEntry));
     return created;
 }
 
-int BackdropEngine::LoadBackdropFrame(PackedDib* frame) {
+base::Result<void> BackdropEngine::LoadBackdropFrame(GlobalPtr<PackedDib> frame) {
     std::lock_guard guard(m_lock);
     if (!frame) {
         ClearBackdropEngine();
-        return imaging::kNoError;
+        return {};
     }
-    GlobalPtr<PackedDib> owned(frame);
 
     // On a palette display the composite takes the frame's colours: the frame's table (or its
     // optimised palette) stands in as the custom table for one rebuild.
     bool paletteDisplay = base::CurrentDisplay()->bitsPerPixel == 8;
     if (paletteDisplay && !m_customTable) {
         std::array<RgbQuad, 256> frameTable{};
-        int tabled = imaging::kNoError;
+        base::Result<void> tabled;
         if (frame->bmiHeader.biBitCount == 8)
-            std::copy_n(imaging::DibColorTable(frame), 256, frameTable.begin());
+            std::copy_n(imaging::DibColorTable(frame.get()), 256, frameTable.begin());
         else
-            tabled = imaging::BuildOptimizedPalette(frame, frameTable);
-        if (tabled == imaging::kNoError) {
-            base::Result<RgbQuad*> block = CopyTableToBlock(frameTable);
+            tabled = imaging::BuildOptimizedPalette(frame.get(), frameTable);
+        // Without the frame's colours the composite keeps the palette it has.
+        if (tabled) {
+            base::Result<GlobalPtr<RgbQuad>> block = CopyTableToBlock(frameTable);
             if (block) {
-                m_customTable.reset(*block);
+                m_customTable = std::move(block).Value();
+                // A composite that cannot be made again is made below, at the frame's failure.
                 (void)CreateComposite(m_compositeRect.width, m_compositeRect.height);
                 m_customTable.reset();
             }
         }
     }
 
-    (void)m_surfaces.SelectSurface(kFrameEntry);
+    (void)m_surfaces.SelectSurface(kFrameEntry); // always taken, see SelectAt
     m_surfaces.FreeSurface();
-    int created = m_surfaces.CreateSurfaceFromDib(frame, imaging::DibBits(frame), m_customTable.get());
+    base::Result<void> created =
+        m_surfaces.CreateSurfaceFromDib(frame.get(), imaging::DibBits(frame.get()), m_customTable.get());
     (void)m_surfaces.SelectSurface(kCompositeEntry);
-    if (created == imaging::kNoError && HasFrame()) {
-        m_ready = 1;
-        return imaging::kNoError;
+    if (created && HasFrame()) {
+        m_ready = true;
+        return {};
     }
     // The composite the children hold must never be left freed while they may still paint into
     // it: rebuild it at its size and hand the new one round.
-    (void)m_surfaces.SelectSurface(kFrameEntry);
-    m_surfaces.FreeSurface();
-    (void)m_surfaces.SelectSurface(kCompositeEntry);
-    m_surfaces.FreeSurface();
-    m_ready = 0;
+    FreeImages();
     if (m_compositeRect.width > 0 && m_compositeRect.height > 0 &&
-        CreateComposite(m_compositeRect.width, m_compositeRect.height) == imaging::kNoError)
-        BroadcastSurface(true, false);
-    return created != imaging::kNoError ? created : imaging::ErrOutOfMemory;
+        CreateComposite(m_compositeRect.width, m_compositeRect.height))
+        BroadcastSurface(SendSurface::Yes, SendUpdates::No);
+    return created ? base::Result<void>(base::Failure{imaging::ErrOutOfMemory}) : created;
 }
 
-int BackdropEngine::SetBackdropPalette(imaging::RiffPalette* riff) {
+base::Result<void> BackdropEngine::SetBackdropPalette(GlobalPtr<imaging::RiffPalette> riff) {
     if (!riff)
-        return imaging::kNoError;
-    base::Result<RgbQuad*> table = imaging::RiffToColorTable(riff);
-    if (!table) {
-        // The palette was taken: a block refused by the reader is freed here.
-        imaging::FreeGlobalPtr(riff);
-        return table.Error();
-    }
+        return {};
+    imaging::ColorTableHandover table = imaging::RiffToColorTable(std::move(riff));
+    // A palette the reader refuses comes back with the answer and goes with it.
+    if (!table)
+        return table.AsResult();
     std::lock_guard guard(m_lock);
-    m_customTable.reset(*table);
+    m_customTable = std::move(table).Value();
     if (HasImage(m_surfaces.Entry(kCompositeEntry)) && !HasFrame() &&
         base::CurrentDisplay()->bitsPerPixel == 8) {
+        // A composite that cannot be made again leaves the engine not ready; the table is kept
+        // for the next one.
         (void)CreateComposite(m_compositeRect.width, m_compositeRect.height);
-        BroadcastSurface(true, false);
+        BroadcastSurface(SendSurface::Yes, SendUpdates::No);
         RectXYWH whole = m_compositeRect;
         RepaintBackdrop(gdi::HDC(), &whole);
         RepaintBackdrop(gdi::HDC(), nullptr);
     }
-    return imaging::kNoError;
+    return {};
 }
 
-int BackdropEngine::ResizeFrame(int32_t width, int32_t height) {
+base::Result<void> BackdropEngine::ResizeFrame(int32_t width, int32_t height) {
     std::lock_guard guard(m_lock);
-    (void)m_surfaces.SelectSurface(kFrameEntry);
-    int resized = imaging::ResizeSurface(m_surfaces, width, height);
+    (void)m_surfaces.SelectSurface(kFrameEntry); // always taken, see SelectAt
+    base::Result<void> resized = imaging::ResizeSurface(m_surfaces, width, height);
     (void)m_surfaces.SelectSurface(kCompositeEntry);
     return resized;
 }
@@ -206,7 +214,7 @@ void BackdropEngine::PaintBackdrop(gdi::HDC dc) {
 
 void BackdropEngine::PresentArea(gdi::HDC dc, const RectXYWH& area) {
     SelectAt(m_surfaces, kCompositeEntry, area.left, area.top);
-    (void)imaging::PresentWithWipe(m_surfaces, dc, area);
+    imaging::PresentWithWipe(m_surfaces, dc, area);
 }
 
 // ---- children ----
@@ -215,17 +223,17 @@ ChildRecord* BackdropEngine::FindChild(IKavroTalk* child) {
     if (!child)
         return nullptr;
     for (ChildRecord& record : m_children)
-        if (record.child.Get() == child)
+        if (record.child == child)
             return &record;
     return nullptr;
 }
 
 void BackdropEngine::RemoveChild(IKavroTalk* child) {
-    std::erase_if(m_children, [child](const ChildRecord& record) { return record.child.Get() == child; });
+    std::erase_if(m_children, [child](const ChildRecord& record) { return record.child == child; });
 }
 
 void BackdropEngine::InsertChild(ChildRecord record) {
-    RemoveChild(record.child.Get());
+    RemoveChild(record.child);
     // A new record goes before the first of equal or greater level: beneath earlier records of
     // the same level.
     auto place = std::find_if(m_children.begin(), m_children.end(),
@@ -237,9 +245,9 @@ void BackdropEngine::AttachChild(gdi::HDC dc, const ChildState& state) {
     std::lock_guard guard(m_lock);
     if (!state.child || !state.rect)
         return;
-    ChildRecord record{com::ComPtr<IKavroTalk>(state.child), *state.rect, state.zLevel, state.visible};
+    ChildRecord record{state.child, *state.rect, state.zLevel, state.visible};
     for (const ChildRecord& existing : m_children)
-        if (existing.child.Get() == state.child && !(existing.rect == record.rect))
+        if (existing.child == state.child && !(existing.rect == record.rect))
             AddDirtyRect(existing.rect);
     if (CompositeReady()) {
         SurfaceInfo info = CompositeInfo();
@@ -257,8 +265,7 @@ void BackdropEngine::DetachChild(gdi::HDC dc, IKavroTalk* child) {
     ChildRecord* record = FindChild(child);
     if (!record)
         return;
-    // Keep the child alive until the repaint is done: the list's reference goes now.
-    com::ComPtr<IKavroTalk> keep = record->child;
+    // The child may be in its destructor: it is only forgotten, never called again.
     RectXYWH last = record->rect;
     RemoveChild(child);
     RepaintBackdrop(dc, &last);
@@ -371,42 +378,37 @@ void BackdropEngine::UpdateChild(gdi::HDC dc, const ChildState& state) {
     }
 }
 
-void BackdropEngine::BroadcastSurface(bool sendSurface, bool sendUpdates) {
+void BackdropEngine::BroadcastSurface(SendSurface surface, SendUpdates updates) {
     std::lock_guard guard(m_lock);
-    std::vector<ChildRecord> children = m_children;
     SurfaceInfo info = CompositeInfo();
-    for (const ChildRecord& record : children) {
-        if (sendSurface)
-            (void)TalkTo(record.child.Get(), TalkSetSurface, TalkData(&info));
-        if (sendUpdates)
-            (void)TalkTo(record.child.Get(), TalkUpdates, static_cast<uintptr_t>(m_updates));
+    for (const HeldChild& held : HoldChildren()) {
+        if (surface == SendSurface::Yes)
+            (void)TalkTo(held.child.Get(), TalkSetSurface, TalkData(&info));
+        if (updates == SendUpdates::Yes)
+            (void)TalkTo(held.child.Get(), TalkUpdates, static_cast<uintptr_t>(m_updates));
     }
 }
 
 void BackdropEngine::RestackChildren() {
     std::lock_guard guard(m_lock);
-    if (m_updates == 0 && m_userMode == 1)
+    if (m_updates == 0 && m_userMode)
         return;
-    std::vector<ChildRecord> children = m_children;
-    for (auto record = children.rbegin(); record != children.rend(); ++record)
-        (void)TalkTo(record->child.Get(), TalkRestack, 0);
+    std::vector<HeldChild> children = HoldChildren();
+    for (auto held = children.rbegin(); held != children.rend(); ++held)
+        (void)TalkTo(held->child.Get(), TalkRestack, 0);
 }
 
 void BackdropEngine::ClearBackdropEngine() {
     std::lock_guard guard(m_lock);
     // The forgotten children must not keep drawing into the composite that goes now.
-    std::vector<ChildRecord> children = std::move(m_children);
+    std::vector<HeldChild> children = HoldChildren();
     m_children.clear();
-    for (const ChildRecord& record : children)
-        (void)TalkTo(record.child.Get(), TalkSetSurface, 0);
-    for (int32_t index : {kCompositeEntry, kFrameEntry}) {
-        (void)m_surfaces.SelectSurface(index);
-        m_surfaces.FreeSurface();
-    }
+    for (const HeldChild& held : children)
+        (void)TalkTo(held.child.Get(), TalkSetSurface, 0);
+    FreeImages();
     (void)m_surfaces.SelectSurface(kCompositeEntry);
     m_children.clear();
     m_dirty.clear();
-    m_ready = 0;
 }
 
 // ---- dirty areas and composition ----
@@ -424,7 +426,7 @@ void BackdropEngine::RepaintBackdrop(gdi::HDC dc, const RectXYWH* rect) {
         AddDirtyRect(*rect);
         return;
     }
-    if (m_updates == 1 || m_userMode == 0) {
+    if (m_updates == 1 || !m_userMode) {
         if (rect)
             ComposeArea(*rect, dc);
         // Composing may call children that mark further areas dirty; take the list as it is now.
@@ -440,6 +442,8 @@ void BackdropEngine::RepaintBackdrop(gdi::HDC dc, const RectXYWH* rect) {
 void BackdropEngine::ComposeArea(const RectXYWH& area, gdi::HDC dc) {
     if (!CompositeReady())
         return;
+    // The composite and the frame are images of the engine's own at the display's depth: a fill
+    // or copy between them has nothing to refuse, and a paint has no one to tell if it did.
     if (HasFrame()) {
         int32_t frameWidth = 0;
         int32_t frameHeight = 0;
@@ -459,12 +463,11 @@ void BackdropEngine::ComposeArea(const RectXYWH& area, gdi::HDC dc) {
         (void)imaging::FillSurfaceRect(m_surfaces, kCompositeEntry, area, m_backColor);
     }
     SelectAt(m_surfaces, kCompositeEntry, area.left, area.top);
-    if (m_userMode == 0)
+    if (!m_userMode)
         DrawDesignEdge();
 
     gdi::HDC compositeDc = m_surfaces.Entry(kCompositeEntry)->dc;
-    std::vector<ChildRecord> children = m_children;
-    for (const ChildRecord& record : children) {
+    for (const HeldChild& record : HoldChildren()) {
         if (!record.visible || !imaging::XYWHOverlap(record.rect, area))
             continue;
         RectXYWH part = imaging::XYWHIntersect(area, record.rect);
@@ -489,6 +492,7 @@ void BackdropEngine::DrawDesignEdge() {
     int32_t height = m_compositeRect.height;
     if (width <= 0 || height <= 0)
         return;
+    // Fills of the composite's own entry: see ComposeArea.
     base::ColorRef shadow = gdi::GetSysColor(base::COLOR_3DDKSHADOW);
     base::ColorRef highlight = gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT);
     (void)imaging::FillSurfaceRect(m_surfaces, kCompositeEntry, RectXYWH{0, 0, width, 1}, shadow);

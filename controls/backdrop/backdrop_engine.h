@@ -6,10 +6,11 @@
 // part of itself inside the area; presenting copies an area to the window with the composite's
 // transition.
 //
-// Children are kept by counted reference. They are called (requests 256-259, 517) with the lock
-// held; the lock is re-entrant, so a child may talk back to the backdrop while it paints. Each
-// walk over the children works on a copy of the list, so a child that detaches itself from
-// inside a call does not disturb the walk.
+// A registered child is kept without a reference (talk_interfaces.h says who keeps whom alive):
+// it detaches before it goes. Children are called (TalkSetSurface to TalkUpdates, TalkRestack) with the lock
+// held; the lock is re-entrant, so a child may talk back to the backdrop while it paints. Each walk over the
+// children works on a copy of the list that holds every child by counted reference until the walk ends, so a
+// child that detaches itself, or is released, from inside a call does not disturb the walk.
 //
 // Interface thread only.
 
@@ -28,14 +29,18 @@
 namespace controls {
 
 struct ChildRecord {
-    com::ComPtr<IKavroTalk> child;
+    // Not counted: the child's detach removes the record before the child goes.
+    IKavroTalk* child = nullptr;
     RectXYWH rect;
     int32_t zLevel = 0;
     int32_t visible = 0;
 };
 
-// The surface entries of the engine's set.
-constexpr int32_t kCompositeEntry = 0;
+// What a broadcast sends: the composite (TalkSetSurface), the updates flag (TalkUpdates).
+enum class SendSurface { No, Yes };
+enum class SendUpdates { No, Yes };
+
+// The frame's entry of the engine's set (the composite is kCompositeEntry).
 constexpr int32_t kFrameEntry = 1;
 
 class BackdropEngine {
@@ -52,20 +57,20 @@ public:
     std::recursive_mutex& Lock() { return m_lock; }
 
     // (Re)creates the composite as a blank 8-bit frame of that size brought to the display's depth,
-    // with the custom table, else an 8-bit frame's own table, else the stock palette. 0, or the
-    // error of the surface layer (the engine is then not ready).
-    [[nodiscard]] int CreateComposite(int32_t width, int32_t height);
-    // Takes the frame (a locked block; freed in every case) as the backdrop's picture at display
-    // depth. A null frame clears the engine. On failure the frame entry is empty, the composite is
+    // with the custom table, else an 8-bit frame's own table, else the stock palette. The failure
+    // of the surface layer leaves the engine not ready.
+    [[nodiscard]] base::Result<void> CreateComposite(int32_t width, int32_t height);
+    // Copies the frame into the backdrop's picture at display depth; the frame goes with the call.
+    // A null frame clears the engine. On failure the frame entry is empty, the composite is
     // rebuilt at its size and handed to the children again, and the error is returned.
-    [[nodiscard]] int LoadBackdropFrame(imaging::PackedDib* frame);
-    // Takes the RIFF palette block as the custom colour table (the previous table is freed).
-    // When the composite exists, no frame is loaded and the display has 8 bits per pixel, the
-    // composite is rebuilt with it and recomposed. 1002 for a block too small to be a palette
-    // (freed all the same, the old table kept); 0 for a null palette, which changes nothing.
-    [[nodiscard]] int SetBackdropPalette(imaging::RiffPalette* riff);
+    [[nodiscard]] base::Result<void> LoadBackdropFrame(imaging::GlobalPtr<imaging::PackedDib> frame);
+    // Makes the RIFF palette the custom colour table (the previous table is freed); the palette
+    // goes with the call. When the composite exists, no frame is loaded and the display has 8 bits
+    // per pixel, the composite is rebuilt with it and recomposed. 1002 for a block too small to be
+    // a palette (the old table kept); success and nothing for a null palette.
+    [[nodiscard]] base::Result<void> SetBackdropPalette(imaging::GlobalPtr<imaging::RiffPalette> riff);
     // Resamples the frame to that size (AutoStretch).
-    [[nodiscard]] int ResizeFrame(int32_t width, int32_t height);
+    [[nodiscard]] base::Result<void> ResizeFrame(int32_t width, int32_t height);
 
     // The whole composite to the window with the composite's transition; nothing when not ready.
     void PaintBackdrop(gdi::HDC dc);
@@ -80,35 +85,43 @@ public:
     void RepaintBackdrop(gdi::HDC dc, const RectXYWH* rect);
     // Merges a rectangle into the dirty list (MergeDirtyRect).
     void AddDirtyRect(const RectXYWH& rect);
-    // To every child in list order: 256 with the composite when sendSurface, 259 with the updates
-    // flag when sendUpdates.
-    void BroadcastSurface(bool sendSurface, bool sendUpdates);
-    // 517 to every child, highest ZLevel first; nothing while Updates is off in user mode.
+    // To every child in list order: TalkSetSurface with the composite, TalkUpdates with the
+    // updates flag, as asked.
+    void BroadcastSurface(SendSurface surface, SendUpdates updates);
+    // TalkRestack to every child, highest ZLevel first; nothing while Updates is off in user mode.
     void RestackChildren();
-    // Withdraws the composite from every child (256 with 0), then frees the composite, the frame,
+    // Withdraws the composite from every child (TalkSetSurface with 0), then frees the composite, the frame,
     // every child record and the dirty list; not ready.
     void ClearBackdropEngine();
 
-    // 513: the previous hover holder (when another child) gets 257 with kHoverTakenOver; the
+    // TalkHoverBegin: the previous hover holder (when another child) gets TalkMouseLeft with
+    // kHoverTakenOver; the
     // record is copied as the process-wide hover record and the mouse hook installed.
     void BeginHover(const HoverRecord& record);
-    // 514: ends the hover when `child` holds it.
+    // TalkHoverEnd: ends the hover when `child` holds it.
     void EndHover(IKavroTalk* child);
 
-    // The composite as request 256 carries it (all empty when there is none).
+    // The composite as TalkSetSurface carries it (all empty when there is none).
     SurfaceInfo CompositeInfo() const;
 
     // State.
-    bool Ready() const { return m_ready != 0; }
+    bool Ready() const { return m_ready; }
     int32_t Updates() const { return m_updates; }
     void SetUpdates(int32_t updates) { m_updates = updates; }
-    int32_t UserMode() const { return m_userMode; }
-    void SetUserMode(int32_t userMode) { m_userMode = userMode; }
+    bool UserMode() const { return m_userMode; }
+    void SetUserMode(bool userMode) { m_userMode = userMode; }
     base::ColorRef BackColor() const { return m_backColor; }
     void SetBackColor(base::ColorRef colour) { m_backColor = colour; }
     const RectXYWH& CompositeRect() const { return m_compositeRect; }
     bool HasFrame() const;
     bool HasCustomTable() const { return m_customTable != nullptr; }
+    // The children as a walk over them takes them: each held by counted reference.
+    struct HeldChild {
+        com::ComPtr<IKavroTalk> child;
+        RectXYWH rect;
+        int32_t visible = 0;
+    };
+    std::vector<HeldChild> HoldChildren() const;
     const imaging::RgbQuad* CustomTable() const { return m_customTable.get(); }
     const std::vector<ChildRecord>& Children() const { return m_children; }
     const std::vector<RectXYWH>& DirtyRects() const { return m_dirty; }
@@ -125,11 +138,13 @@ private:
     void DrawDesignEdge();
     void PresentArea(gdi::HDC dc, const RectXYWH& area);
     bool CompositeReady() const;
+    // Frees the frame and the composite entries; not ready.
+    void FreeImages();
 
     imaging::SurfaceSet m_surfaces;
-    int32_t m_ready = 0;
+    bool m_ready = false;
     int32_t m_updates = 0;
-    int32_t m_userMode = 1;
+    bool m_userMode = true;
     std::vector<ChildRecord> m_children; // ascending by ZLevel
     base::ColorRef m_backColor = 0;
     RectXYWH m_compositeRect;

@@ -1,5 +1,5 @@
-// KavroBackdrop: the pending-load count (769, 770), the deferred update, and the loads of
-// FrameFile and PaletteFile with their notices (768).
+// KavroBackdrop: the pending-load count (TalkLoadBegin, TalkLoadEnd), the deferred update, and
+// the loads of FrameFile and PaletteFile with their notices (TalkLoadProgress).
 
 #include "controls/backdrop/backdrop_control.h"
 
@@ -18,7 +18,8 @@ base::HRESULT KavroBackdrop::LoadBegin() {
 }
 
 base::HRESULT KavroBackdrop::LoadEnd() {
-    // A 770 whose 769 was not counted (Updates was on) must not take the count below zero.
+    // A TalkLoadEnd whose TalkLoadBegin was not counted (Updates was on) must not take the count
+    // below zero.
     m_loadBatch = std::max(0, m_loadBatch - 1);
     if (m_updates == 0 || m_loadBatch > 0)
         return base::S_OK;
@@ -53,25 +54,23 @@ base::HRESULT KavroBackdrop::LoadProgress(uintptr_t data) {
             // The bytes must hold a whole palette before they are read as one.
             if (!received || base::GlobalSize(received.Get()) < imaging::kRiffPaletteSize) {
                 applied = Report(imaging::ErrInvalidDib);
-            } else {
-                auto* riff = static_cast<imaging::RiffPalette*>(base::GlobalLock(received.Release()));
-                if (int code = m_engine.SetBackdropPalette(riff); code != imaging::kNoError)
-                    applied = Report(code);
+            } else if (base::Result<void> taken = m_engine.SetBackdropPalette(
+                           imaging::LockBlock<imaging::RiffPalette>(std::move(received)));
+                       !taken) {
+                applied = Report(taken.Error());
             }
         } else {
-            void* frame = received ? base::GlobalLock(received.Release()) : nullptr;
-            applied =
-                frame ? SetFrameDib(static_cast<imaging::PackedDib*>(frame)) : Report(imaging::ErrInvalidDib);
+            applied = DeliverToEngine(FrameFromBlock(std::move(received)));
         }
         if (base::Failed(applied))
             progress(applied);
     }
     if (notice->done || failed) {
-        // The loader deletes itself once this notice is handled.
+        // The loader deletes itself once this notice is handled: its id is forgotten here.
         if (notice->kind == LoadKind::Palette && notice->loadId == m_paletteLoadId)
-            m_paletteLoader = nullptr;
+            m_paletteLoadId = 0;
         else if (notice->kind == LoadKind::Frame && notice->loadId == m_frameLoadId)
-            m_frameLoader = nullptr;
+            m_frameLoadId = 0;
         m_ownLoads = std::max(0, m_ownLoads - 1);
         (void)LoadEnd();
         if (failed)
@@ -83,11 +82,9 @@ base::HRESULT KavroBackdrop::LoadProgress(uintptr_t data) {
 }
 
 base::HRESULT KavroBackdrop::StartLoad(LoadKind kind, const std::string& path) {
-    FrameLoader*& running = kind == LoadKind::Palette ? m_paletteLoader : m_frameLoader;
     uint32_t& runningId = kind == LoadKind::Palette ? m_paletteLoadId : m_frameLoadId;
-    if (running)
-        (void)running->AbortLoad();
-    running = nullptr;
+    // The running load of the same kind ends first (its last notice comes back from inside).
+    (void)AbortRunningLoad(std::exchange(runningId, 0u));
 
     base::Result<std::unique_ptr<FrameLoader>> made =
         FrameLoader::InitFrameLoader(static_cast<IKavroTalk*>(this), 0, kind);
@@ -97,12 +94,11 @@ base::HRESULT KavroBackdrop::StartLoad(LoadKind kind, const std::string& path) {
     (void)LoadBegin();
     base::HRESULT failure = made ? base::S_OK : made.Error();
     if (made) {
-        FrameLoader* loader = made->get();
-        runningId = loader->LoadId();
-        running = loader;
+        FrameLoader& loader = **made;
+        runningId = loader.LoadId();
         if (kind == LoadKind::Frame)
-            loader->SetLoaderThumbnail(static_cast<codec::Thumbnail>(m_thumbnail));
-        loader->KeepModuleWhileDownloading(m_counted ? &m_counted->Owner() : nullptr);
+            loader.SetLoaderThumbnail(static_cast<codec::Thumbnail>(m_thumbnail));
+        loader.KeepModuleWhileDownloading(m_counted ? &m_counted->Owner() : nullptr);
         Decoding decoding = kind == LoadKind::Frame ? Decoding::Progressive : Decoding::Undecoded;
         base::Result<LoadStart> started = FrameLoader::LoadFrameSource(std::move(*made), path, decoding);
         if (started)
@@ -111,7 +107,7 @@ base::HRESULT KavroBackdrop::StartLoad(LoadKind kind, const std::string& path) {
     }
     // Nothing started (the loader is gone): the load is undone as if it had ended, so the
     // pending counts and ReadyState come back.
-    running = nullptr;
+    runningId = 0;
     m_ownLoads = std::max(0, m_ownLoads - 1);
     (void)LoadEnd();
     if (m_readyState == 1 && m_ownLoads == 0)

@@ -2,7 +2,8 @@
 // The backdrop's handling of the talk requests (its CallControl): the engine lock is held for
 // the whole request; while the backdrop presents (Updates on, or design mode) and no load is
 // pending, the request works with a device context of the backdrop's window, otherwise it only
-// marks dirty areas. After 515, 516, 518, 519, 520, 521 and 523 with a context, the backdrop's
+// marks dirty areas. After TalkAttach, TalkDetach, TalkSetVisible, TalkMove, TalkSetZLevel, TalkRepaint and
+// TalkUpdate with a context, the backdrop's
 // transition goes back to WipeBlt. Unknown requests and requests about unknown children answer
 // S_OK and change nothing.
 //
@@ -22,8 +23,8 @@ public:
     virtual bool PresentsNow() const = 0;
     // The next presentation is a plain copy again (WipeType 0).
     virtual void ResetWipeType() = 0;
-    // 769, 770 and 768; they run after the engine lock is released, so events they fire never
-    // run under it.
+    // TalkLoadBegin, TalkLoadEnd and TalkLoadProgress; they run after the engine lock is released, so events
+    // they fire never run under it.
     virtual base::HRESULT LoadBegin() = 0;
     virtual base::HRESULT LoadEnd() = 0;
     virtual base::HRESULT LoadProgress(uintptr_t notice) = 0;

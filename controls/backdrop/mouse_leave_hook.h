@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide hover record and the mouse hook that tells the hovered child when the pointer
-// has left its window. A child announces the hover (513) with its window rectangle in screen
+// has left its window. A child announces the hover (TalkHoverBegin) with its window rectangle in screen
 // coordinates; the hook watches every mouse message of the thread and, once the pointer lies
-// outside that rectangle (edges count as inside), sends the child 257 with the point, clears the
+// outside that rectangle (edges count as inside), sends the child TalkMouseLeft with the point, clears the
 // record and removes itself. The record holds a counted reference to the child and remembers
 // which backdrop took it, so a backdrop that goes away ends its own hover.
 //
@@ -14,10 +14,11 @@ namespace controls {
 
 class BackdropEngine;
 
-// 513 on behalf of `owner`: a different child holding the hover gets 257 with kHoverTakenOver;
+// TalkHoverBegin on behalf of `owner`: a different child holding the hover gets TalkMouseLeft
+// with kHoverTakenOver;
 // the record is copied and the hook installed.
 void BeginHoverOf(const BackdropEngine* owner, const HoverRecord& record);
-// 514: when `child` holds the hover, the record is cleared and the hook removed.
+// TalkHoverEnd: when `child` holds the hover, the record is cleared and the hook removed.
 void EndHoverIfHeldBy(IKavroTalk* child);
 // Ends a hover that `owner` started (no request is sent).
 void EndHoverOf(const BackdropEngine* owner);

@@ -1,12 +1,10 @@
 #include "controls/button_control/button_control.h"
 
 #include "controls/error_reporting/error_catalog.h"
-#include "controls/talk/find_backdrop.h"
 #include "imaging/blits/surface_ops.h"
 #include "imaging/kavro_error.h"
 #include "platform/base/code_page.h"
 #include "platform/com/dispids.h"
-#include "platform/gdi/colours.h"
 #include "platform/user/constants.h"
 #include "platform/user/input.h"
 
@@ -130,16 +128,8 @@ user::LRESULT KavroButton::OnKey(user::UINT message, user::WPARAM wParam, user::
     return 0;
 }
 
-base::ColorRef KavroButton::Translate(uint32_t oleColour) const {
-    base::ColorRef colour = 0;
-    if (gdi::OleTranslateColor(oleColour, gdi::HPALETTE{}, &colour) != base::S_OK)
-        return oleColour & 0xFFFFFF;
-    return colour;
-}
-
 void KavroButton::Repaint() {
-    com::ComPtr<IBackTalk> backdrop;
-    if (FindBackdrop(Hwnd(), ClientSite(), backdrop) != base::S_OK || !backdrop) {
+    if (!BackdropAnswers()) {
         RequestRedraw();
         return;
     }
@@ -213,58 +203,42 @@ base::HRESULT KavroButton::PutMaxFrames(com::DispatchCall& call) {
         return check.result;
     ResizeLoaderTable(count);
     SetMaxFramesField(count);
+    // A frame table of count + 1 entries is within the set's bounds for every count a put can
+    // give; a refusal leaves the old table, which the frame numbers below still fit.
     (void)m_face.SetFrameCount(count);
-    if (m_upFrame >= count)
-        (void)PutUpFrameValue(static_cast<int16_t>(count - 1));
-    if (m_downFrame >= count)
-        (void)PutDownFrameValue(static_cast<int16_t>(count - 1));
+    if (m_upFrame >= count) {
+        m_upFrame = static_cast<int16_t>(count - 1);
+        ShowUpFrame();
+    }
+    if (m_downFrame >= count) {
+        m_downFrame = static_cast<int16_t>(count - 1);
+        ShowDownFrame();
+    }
     return base::S_OK;
 }
 
-base::HRESULT KavroButton::GetUpFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_upFrame));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutUpFrame(com::DispatchCall& call) {
-    return PutUpFrameValue(call.Value().AsI2());
-}
-
-base::HRESULT KavroButton::PutUpFrameValue(int16_t frame) {
-    com::PutCheck check = CheckPutRange(frame >= 0 && frame < MaxFrames(), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    m_upFrame = frame;
+void KavroButton::ShowUpFrame() {
     // The face measures the new up entry: an empty one leaves the button not ready.
-    m_face.SetUpEntry(frame + 1);
+    m_face.SetUpEntry(m_upFrame + 1);
     NotifyBackdrop(TalkRepaint);
-    return base::S_OK;
 }
 
-base::HRESULT KavroButton::GetDownFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_downFrame));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutDownFrame(com::DispatchCall& call) {
-    return PutDownFrameValue(call.Value().AsI2());
-}
-
-base::HRESULT KavroButton::PutDownFrameValue(int16_t frame) {
-    com::PutCheck check = CheckPutRange(frame >= 0 && frame < MaxFrames(), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    m_downFrame = frame;
-    m_face.SetDownEntry(frame + 1);
+void KavroButton::ShowDownFrame() {
+    m_face.SetDownEntry(m_downFrame + 1);
     NotifyBackdrop(TalkRepaint);
-    return base::S_OK;
 }
 
-int KavroButton::StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) {
+void KavroButton::SetSteppedFrame(int16_t frame) {
+    // The animation steps the up picture through frames of the table only.
+    if (!InFrameTable(frame))
+        return;
+    m_upFrame = frame;
+    ShowUpFrame();
+}
+
+imaging::FrameHandover KavroButton::StoreFrameInFace(FramePtr frame, int32_t frameIndex) {
     bool visibleChanged = false;
-    return m_face.StoreFrame(frame, frameIndex, visibleChanged);
+    return m_face.StoreFrame(std::move(frame), frameIndex, visibleChanged);
 }
 
 bool KavroButton::VisiblePictureSize(int32_t& width, int32_t& height) const {
@@ -272,112 +246,14 @@ bool KavroButton::VisiblePictureSize(int32_t& width, int32_t& height) const {
     return width != 0 && height != 0;
 }
 
-int KavroButton::StretchFrameToControl(int32_t frameIndex) {
+base::Result<void> KavroButton::StretchFrameToControl(int32_t frameIndex) {
     imaging::SurfaceSet& set = m_face.Surfaces();
-    if (set.SelectSurface(frameIndex + 1) != 0 || !set.Entry(frameIndex + 1))
-        return imaging::ErrIndexOutOfRange;
-    int code = imaging::ResizeSurface(set, ControlRect().width, ControlRect().height);
+    if (!set.Entry(frameIndex + 1) || !set.SelectSurface(frameIndex + 1))
+        return base::Failure{imaging::ErrIndexOutOfRange};
+    base::Result<void> resized = imaging::ResizeSurface(set, ControlRect().width, ControlRect().height);
     // The resampled picture may be the up one: its size is measured again.
     m_face.SetUpEntry(m_face.UpEntry());
-    return code;
-}
-
-// ---- Look ----
-
-#define KAVRO_BUTTON_FLAG(Name, member, effect)                                                              \
-    base::HRESULT KavroButton::Get##Name(com::DispatchCall& call) {                                          \
-        call.SetResult(com::Variant::FromBoolValue(member));                                                 \
-        return base::S_OK;                                                                                   \
-    }                                                                                                        \
-    base::HRESULT KavroButton::Put##Name(com::DispatchCall& call) {                                          \
-        member = call.Value().AsBoolValue();                                                                 \
-        effect;                                                                                              \
-        return base::S_OK;                                                                                   \
-    }
-
-KAVRO_BUTTON_FLAG(HiLite, m_hiLite, m_face.SetHiLite(m_hiLite != 0))
-KAVRO_BUTTON_FLAG(LatchButton, m_latchButton, m_face.SetLatch(m_latchButton != 0))
-KAVRO_BUTTON_FLAG(ShadowText, m_shadowText, (m_face.SetShadowText(m_shadowText != 0), Repaint()))
-KAVRO_BUTTON_FLAG(ForceHiLite, m_forceHiLite,
-                  (m_face.SetForceHiLite(m_forceHiLite != 0), NotifyBackdrop(TalkRepaint)))
-
-#undef KAVRO_BUTTON_FLAG
-
-base::HRESULT KavroButton::GetBackStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_backStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutBackStyle(com::DispatchCall& call) {
-    m_backStyle = call.Value().AsI4();
-    m_face.SetBackStyle(m_backStyle);
-    NotifyBackdrop(TalkRepaint);
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::GetClickStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_clickStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutClickStyle(com::DispatchCall& call) {
-    m_clickStyle = call.Value().AsI4();
-    m_face.SetClickStyle(m_clickStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::GetTextColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_textColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutTextColor(com::DispatchCall& call) {
-    m_textColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetTextColor(Translate(m_textColor));
-    Repaint();
-    NotifyChanged(kButtonTextColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::GetHiLiteColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_hiLiteColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutHiLiteColor(com::DispatchCall& call) {
-    m_hiLiteColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetHiLiteColor(Translate(m_hiLiteColor));
-    NotifyChanged(kButtonHiLiteColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::GetHiLiteWidth(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_hiLiteWidth));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutHiLiteWidth(com::DispatchCall& call) {
-    int16_t width = call.Value().AsI2();
-    com::PutCheck check = CheckPutRange(width >= 0, com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrIndexOutOfRange); });
-    if (!check.apply)
-        return check.result;
-    m_hiLiteWidth = width;
-    m_face.SetHiLiteWidth(width);
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::GetTransparentColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_transparentColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroButton::PutTransparentColor(com::DispatchCall& call) {
-    m_transparentColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetKeyColor(Translate(m_transparentColor));
-    NotifyBackdrop(TalkRepaint);
-    NotifyChanged(kButtonTransparentColor);
-    return base::S_OK;
+    return resized;
 }
 
 // ---- Methods ----
@@ -400,20 +276,7 @@ base::HRESULT KavroButton::Clear(com::DispatchCall&) {
 }
 
 base::HRESULT KavroButton::PixelColor(com::DispatchCall& call) {
-    int16_t x = call.I2(0);
-    int16_t y = call.I2(1);
-    imaging::SurfaceSet& set = m_face.Surfaces();
-    base::ColorRef colour = 0;
-    int code = imaging::ErrBadParameter;
-    int32_t entry = m_face.UpEntry();
-    if (set.SelectSurface(entry) == 0 && set.Entry(entry) && set.Entry(entry)->header)
-        code = imaging::PixelColor(set, x, y, &colour);
-    if (code != 0) {
-        call.SetArgument(2, com::Variant::FromI4(0));
-        return Report(imaging::ErrBadParameter);
-    }
-    call.SetArgument(2, com::Variant::FromI4(static_cast<int32_t>(colour)));
-    return base::S_OK;
+    return AnswerPixelColor(call, m_face.Surfaces(), m_face.UpEntry());
 }
 
 } // namespace controls

@@ -9,8 +9,8 @@
 #include "controls/button_control/button_control_class.h"
 #include "controls/button_control/button_face.h"
 #include "controls/child_frame/framed_child.h"
-#include "controls/label_control/caption_font_object.h"
 #include "platform/com/class_ids.h"
+#include "platform/com/stock_font.h"
 
 namespace controls {
 
@@ -28,43 +28,21 @@ class KavroButton final
 public:
     explicit KavroButton(com::Module* module = nullptr);
 
-    static const com::InterfaceInfo& DispatchTable() { return KavroButtonInterface(); }
+    // The member table (the dispatch interface and its type information); in the class's file.
+    static const com::InterfaceInfo& DispatchTable();
     static const com::ControlClass& ControlClassInfo();
 
     // IKavroTalk
     base::HRESULT CallControl(uint32_t request, uintptr_t data) override;
 
-    // IKavroButton members of the button's own (the shared ones are the frames').
+    // IKavroButton members of the button's own with behaviour of their own (the plain ones are
+    // declared by descriptor in the member table, the shared ones are the frames').
     base::HRESULT GetFont(com::DispatchCall& call);
     base::HRESULT PutFont(com::DispatchCall& call);
     base::HRESULT GetCaption(com::DispatchCall& call);
     base::HRESULT PutCaption(com::DispatchCall& call);
-    base::HRESULT GetBackStyle(com::DispatchCall& call);
-    base::HRESULT PutBackStyle(com::DispatchCall& call);
-    base::HRESULT GetClickStyle(com::DispatchCall& call);
-    base::HRESULT PutClickStyle(com::DispatchCall& call);
-    base::HRESULT GetTextColor(com::DispatchCall& call);
-    base::HRESULT PutTextColor(com::DispatchCall& call);
-    base::HRESULT GetHiLite(com::DispatchCall& call);
-    base::HRESULT PutHiLite(com::DispatchCall& call);
-    base::HRESULT GetHiLiteColor(com::DispatchCall& call);
-    base::HRESULT PutHiLiteColor(com::DispatchCall& call);
-    base::HRESULT GetHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT PutHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT GetTransparentColor(com::DispatchCall& call);
-    base::HRESULT PutTransparentColor(com::DispatchCall& call);
-    base::HRESULT GetLatchButton(com::DispatchCall& call);
-    base::HRESULT PutLatchButton(com::DispatchCall& call);
-    base::HRESULT GetShadowText(com::DispatchCall& call);
-    base::HRESULT PutShadowText(com::DispatchCall& call);
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
     base::HRESULT PutMaxFrames(com::DispatchCall& call);
-    base::HRESULT GetUpFrame(com::DispatchCall& call);
-    base::HRESULT PutUpFrame(com::DispatchCall& call);
-    base::HRESULT GetDownFrame(com::DispatchCall& call);
-    base::HRESULT PutDownFrame(com::DispatchCall& call);
-    base::HRESULT GetForceHiLite(com::DispatchCall& call);
-    base::HRESULT PutForceHiLite(com::DispatchCall& call);
     base::HRESULT UnlatchButton(com::DispatchCall& call);
     base::HRESULT Clear(com::DispatchCall& call);
     base::HRESULT PixelColor(com::DispatchCall& call);
@@ -85,24 +63,25 @@ protected:
     void OnClientSiteChanged(com::IOleClientSite* site) override;
     std::span<const com::MessageRoute> MessageRoutes() const override;
     // FramedChild
-    int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) override;
+    imaging::FrameHandover StoreFrameInFace(FramePtr frame, int32_t frameIndex) override;
     bool VisiblePictureSize(int32_t& width, int32_t& height) const override;
-    int StretchFrameToControl(int32_t frameIndex) override;
+    base::Result<void> StretchFrameToControl(int32_t frameIndex) override;
     bool FitsOnFrame(int32_t frameIndex) const override { return frameIndex == m_upFrame; }
     int16_t SteppedFrame() const override { return m_upFrame; }
-    void SetSteppedFrame(int16_t frame) override { (void)PutUpFrameValue(frame); }
+    void SetSteppedFrame(int16_t frame) override;
     imaging::SurfaceSet& FrameSurfaces() override { return m_face.Surfaces(); }
 
 private:
-    base::HRESULT PutUpFrameValue(int16_t frame);
-    base::HRESULT PutDownFrameValue(int16_t frame);
+    bool InFrameTable(int16_t frame) const { return frame >= 0 && frame < MaxFrames(); }
+    // The up and down pictures follow UpFrame and DownFrame.
+    void ShowUpFrame();
+    void ShowDownFrame();
     base::HRESULT SetCaptionValue(const std::string& caption);
-    // NotifyBackdrop(521), and a redraw request to the container when no backdrop answers.
+    // NotifyBackdrop(TalkRepaint), and a redraw request to the container when no backdrop answers.
     void Repaint();
-    base::ColorRef Translate(uint32_t oleColour) const;
 
     ButtonFace m_face;
-    com::ComPtr<CaptionFontObject> m_fontObject = com::MakeObject<CaptionFontObject>();
+    com::ComPtr<com::StockFont> m_fontObject = com::MakeObject<com::StockFont>();
     std::unique_ptr<com::ModuleObject> m_counted;
     std::string m_caption;
     uint32_t m_textColor = 0;

@@ -3,6 +3,9 @@
 
 #include "controls/button_control/button_control.h"
 
+#include "controls/child_frame/frame_members.h"
+#include "controls/drawing/ole_colour.h"
+#include "imaging/kavro_error.h"
 #include "platform/com/class_ids.h"
 
 #include <new>
@@ -12,65 +15,6 @@ namespace {
 
 using com::Bind;
 using com::VariantType;
-
-#define KAVRO_BUTTON_PROPERTY(Name, Type, Owner)                                                             \
-    com::PropertyGet(#Name, kButton##Name, VariantType::Type, Bind<KavroButton, &Owner::Get##Name>()),       \
-        com::PropertyPut(#Name, kButton##Name, VariantType::Type, Bind<KavroButton, &Owner::Put##Name>())
-
-constexpr com::MemberInfo kMembers[] = {
-    com::PropertyGet("Font", kButtonFont, VariantType::Object, Bind<KavroButton, &KavroButton::GetFont>()),
-    com::PropertyPut("Font", kButtonFont, VariantType::Object, Bind<KavroButton, &KavroButton::PutFont>()),
-    com::PropertyPutRef("Font", kButtonFont, Bind<KavroButton, &KavroButton::PutFont>()),
-    KAVRO_BUTTON_PROPERTY(Enabled, Bool, ChildFrame),
-    com::PropertyGet("Window", kButtonWindow, VariantType::I4,
-                     Bind<KavroButton, &ChildFrame::GetWindowHandle>()),
-    KAVRO_BUTTON_PROPERTY(Caption, String, KavroButton),
-    com::PropertyGet("ReadyState", kButtonReadyState, VariantType::I4,
-                     Bind<KavroButton, &FramedChild::GetReadyState>()),
-    KAVRO_BUTTON_PROPERTY(ZLevel, I4, ChildFrame),
-    KAVRO_BUTTON_PROPERTY(FrameFile, String, FramedChild),
-    KAVRO_BUTTON_PROPERTY(BackStyle, I4, KavroButton),
-    KAVRO_BUTTON_PROPERTY(ClickStyle, I4, KavroButton),
-    KAVRO_BUTTON_PROPERTY(TextColor, I4, KavroButton),
-    KAVRO_BUTTON_PROPERTY(HiLite, Bool, KavroButton),
-    KAVRO_BUTTON_PROPERTY(HiLiteColor, I4, KavroButton),
-    KAVRO_BUTTON_PROPERTY(HiLiteWidth, I2, KavroButton),
-    KAVRO_BUTTON_PROPERTY(TransparentColor, I4, KavroButton),
-    KAVRO_BUTTON_PROPERTY(LatchButton, Bool, KavroButton),
-    KAVRO_BUTTON_PROPERTY(ShadowText, Bool, KavroButton),
-    KAVRO_BUTTON_PROPERTY(CurrentFrame, I2, FramedChild),
-    KAVRO_BUTTON_PROPERTY(MaxFrames, I2, KavroButton),
-    KAVRO_BUTTON_PROPERTY(UpFrame, I2, KavroButton),
-    KAVRO_BUTTON_PROPERTY(DownFrame, I2, KavroButton),
-    KAVRO_BUTTON_PROPERTY(ForceHiLite, Bool, KavroButton),
-    KAVRO_BUTTON_PROPERTY(AutoSize, Bool, ChildFrame),
-    KAVRO_BUTTON_PROPERTY(AutoStretch, Bool, FramedChild),
-    KAVRO_BUTTON_PROPERTY(Dither, Bool, FramedChild),
-    KAVRO_BUTTON_PROPERTY(AnimEnabled, Bool, FramedChild),
-    KAVRO_BUTTON_PROPERTY(AnimRate, I4, FramedChild),
-    KAVRO_BUTTON_PROPERTY(AnimLoop, Bool, FramedChild),
-    KAVRO_BUTTON_PROPERTY(AnimStartFrame, I2, FramedChild),
-    KAVRO_BUTTON_PROPERTY(AnimEndFrame, I2, FramedChild),
-    KAVRO_BUTTON_PROPERTY(Updates, Bool, ChildFrame),
-    KAVRO_BUTTON_PROPERTY(StretchMode, I2, FramedChild),
-    com::Method("UnlatchButton", kButtonUnlatchButton, {}, VariantType::Empty,
-                Bind<KavroButton, &KavroButton::UnlatchButton>()),
-    com::Method("Clear", kButtonClear, {}, VariantType::Empty, Bind<KavroButton, &KavroButton::Clear>()),
-    com::Method("LoadFrameHandle", kButtonLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                VariantType::Empty, Bind<KavroButton, &FramedChild::LoadFrameHandle>()),
-    com::Method("LoadBlob", kButtonLoadBlob,
-                {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}}, VariantType::Empty,
-                Bind<KavroButton, &FramedChild::LoadBlob>()),
-    com::Method("Abort", kButtonAbort, {}, VariantType::Empty, Bind<KavroButton, &FramedChild::Abort>()),
-    com::Method("AbortFrame", kButtonAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                Bind<KavroButton, &FramedChild::AbortFrame>()),
-    com::Method("PixelColor", kButtonPixelColor,
-                {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
-                VariantType::Empty, Bind<KavroButton, &KavroButton::PixelColor>()),
-    com::Method("About", kButtonAbout, {}, VariantType::Empty, Bind<KavroButton, &ChildFrame::About>()),
-};
-
-#undef KAVRO_BUTTON_PROPERTY
 
 constexpr com::ArgumentInfo kButton{"Button", VariantType::I2};
 constexpr com::ArgumentInfo kShift{"Shift", VariantType::I2};
@@ -97,19 +41,117 @@ constexpr com::MemberInfo kEvents[] = {
                 {"Frame", VariantType::I2}}),
 };
 
-constexpr com::InterfaceInfo kInterface{com::kIidKavroButton, "IKavroButton", com::InterfaceKind::Dual,
-                                        kMembers, "IKavroButton Interface"};
 constexpr com::InterfaceInfo kEventsInterface{com::kIidKavroButtonEvents, "IKavroButtonEvents",
                                               com::InterfaceKind::Events, kEvents,
                                               "Event interface for KavroButton Control"};
-constexpr com::CoclassInfo kClass{
-    com::kClsidKavroButton,  "KavroButton", kKavroButtonProgId, kKavroButtonVersionIndependentProgId,
-    kKavroButtonDescription, &kInterface,   &kEventsInterface,  true};
-
 } // namespace
 
-const com::InterfaceInfo& KavroButtonInterface() {
+const com::InterfaceInfo& KavroButton::DispatchTable() {
+    using K = KavroButton;
+    static constexpr auto kBackStyle = com::Field(&K::m_backStyle).OnChange([](K& self) {
+        self.m_face.SetBackStyle(self.m_backStyle);
+        self.NotifyBackdrop(TalkRepaint);
+    });
+    static constexpr auto kClickStyle =
+        com::Field(&K::m_clickStyle).OnChange([](K& self) { self.m_face.SetClickStyle(self.m_clickStyle); });
+    static constexpr auto kTextColor = com::Field(&K::m_textColor)
+                                           .OnChange([](K& self) {
+                                               self.m_face.SetTextColor(TranslateOleColour(self.m_textColor));
+                                               self.Repaint();
+                                           })
+                                           .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kHiLite =
+        com::Field(&K::m_hiLite).OnChange([](K& self) { self.m_face.SetHiLite(self.m_hiLite != 0); });
+    static constexpr auto kHiLiteColor =
+        com::Field(&K::m_hiLiteColor)
+            .OnChange([](K& self) { self.m_face.SetHiLiteColor(TranslateOleColour(self.m_hiLiteColor)); })
+            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kHiLiteWidth =
+        com::Field(&K::m_hiLiteWidth)
+            .Range([](const K&, int16_t width) { return width >= 0; }, imaging::ErrIndexOutOfRange)
+            .OnChange([](K& self) { self.m_face.SetHiLiteWidth(self.m_hiLiteWidth); });
+    static constexpr auto kTransparentColor =
+        com::Field(&K::m_transparentColor)
+            .OnChange([](K& self) {
+                self.m_face.SetKeyColor(TranslateOleColour(self.m_transparentColor));
+                self.NotifyBackdrop(TalkRepaint);
+            })
+            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kLatchButton = com::Field(&K::m_latchButton).OnChange([](K& self) {
+        self.m_face.SetLatch(self.m_latchButton != 0);
+    });
+    static constexpr auto kShadowText = com::Field(&K::m_shadowText).OnChange([](K& self) {
+        self.m_face.SetShadowText(self.m_shadowText != 0);
+        self.Repaint();
+    });
+    static constexpr auto kUpFrame =
+        com::Field(&K::m_upFrame)
+            .Range([](const K& self, int16_t frame) { return self.InFrameTable(frame); },
+                   imaging::ErrInvalidFrame)
+            .OnChange([](K& self) { self.ShowUpFrame(); });
+    static constexpr auto kDownFrame =
+        com::Field(&K::m_downFrame)
+            .Range([](const K& self, int16_t frame) { return self.InFrameTable(frame); },
+                   imaging::ErrInvalidFrame)
+            .OnChange([](K& self) { self.ShowDownFrame(); });
+    static constexpr auto kForceHiLite = com::Field(&K::m_forceHiLite).OnChange([](K& self) {
+        self.m_face.SetForceHiLite(self.m_forceHiLite != 0);
+        self.NotifyBackdrop(TalkRepaint);
+    });
+
+    static constexpr auto kMembers = com::MemberTable(
+        com::ObjectProperty<K, &K::GetFont, &K::PutFont>("Font", kButtonFont),
+        com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kButtonEnabled, VariantType::Bool),
+        com::PropertyGet("Window", kButtonWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
+        com::Property<K, &K::GetCaption, &K::PutCaption>("Caption", kButtonCaption, VariantType::String),
+        com::PlainGet<K>("ReadyState", kButtonReadyState, VariantType::I4, FramedChild::kReadyState),
+        com::PlainProperty<K>("ZLevel", kButtonZLevel, VariantType::I4, ChildFrame::kZLevel),
+        com::Property<K, &K::GetFrameFile, &K::PutFrameFile>("FrameFile", kButtonFrameFile,
+                                                             VariantType::String),
+        com::PlainProperty<K>("BackStyle", kButtonBackStyle, VariantType::I4, kBackStyle),
+        com::PlainProperty<K>("ClickStyle", kButtonClickStyle, VariantType::I4, kClickStyle),
+        com::PlainProperty<K>("TextColor", kButtonTextColor, VariantType::I4, kTextColor),
+        com::PlainProperty<K>("HiLite", kButtonHiLite, VariantType::Bool, kHiLite),
+        com::PlainProperty<K>("HiLiteColor", kButtonHiLiteColor, VariantType::I4, kHiLiteColor),
+        com::PlainProperty<K>("HiLiteWidth", kButtonHiLiteWidth, VariantType::I2, kHiLiteWidth),
+        com::PlainProperty<K>("TransparentColor", kButtonTransparentColor, VariantType::I4,
+                              kTransparentColor),
+        com::PlainProperty<K>("LatchButton", kButtonLatchButton, VariantType::Bool, kLatchButton),
+        com::PlainProperty<K>("ShadowText", kButtonShadowText, VariantType::Bool, kShadowText),
+        com::Property<K, &K::GetCurrentFrame, &K::PutCurrentFrame>("CurrentFrame", kButtonCurrentFrame,
+                                                                   VariantType::I2),
+        com::Property<K, &K::GetMaxFrames, &K::PutMaxFrames>("MaxFrames", kButtonMaxFrames, VariantType::I2),
+        com::PlainProperty<K>("UpFrame", kButtonUpFrame, VariantType::I2, kUpFrame),
+        com::PlainProperty<K>("DownFrame", kButtonDownFrame, VariantType::I2, kDownFrame),
+        com::PlainProperty<K>("ForceHiLite", kButtonForceHiLite, VariantType::Bool, kForceHiLite),
+        com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kButtonAutoSize, VariantType::Bool),
+        com::PlainProperty<K>("AutoStretch", kButtonAutoStretch, VariantType::Bool,
+                              FramedChild::kAutoStretch),
+        com::PlainProperty<K>("Dither", kButtonDither, VariantType::Bool, FramedChild::kDither),
+        AnimationMembers<K>({.enabled = kButtonAnimEnabled,
+                             .rate = kButtonAnimRate,
+                             .loop = kButtonAnimLoop,
+                             .startFrame = kButtonAnimStartFrame,
+                             .endFrame = kButtonAnimEndFrame}),
+        com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kButtonUpdates, VariantType::Bool),
+        com::PlainProperty<K>("StretchMode", kButtonStretchMode, VariantType::I2, FramedChild::kStretchMode),
+        com::Method("UnlatchButton", kButtonUnlatchButton, {}, VariantType::Empty,
+                    Bind<K, &K::UnlatchButton>()),
+        FrameLoadMembers<K>({.clear = kButtonClear,
+                             .loadFrameHandle = kButtonLoadFrameHandle,
+                             .loadBlob = kButtonLoadBlob,
+                             .abort = kButtonAbort,
+                             .abortFrame = kButtonAbortFrame}),
+        PixelColorMethod<K>(kButtonPixelColor),
+        com::Method("About", kButtonAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
+
+    static constexpr com::InterfaceInfo kInterface{
+        com::kIidKavroButton, "IKavroButton", com::InterfaceKind::Dual, kMembers, "IKavroButton Interface"};
     return kInterface;
+}
+
+const com::InterfaceInfo& KavroButtonInterface() {
+    return KavroButton::DispatchTable();
 }
 
 const com::InterfaceInfo& KavroButtonEventsInterface() {
@@ -117,6 +159,10 @@ const com::InterfaceInfo& KavroButtonEventsInterface() {
 }
 
 const com::CoclassInfo& KavroButtonClass() {
+    static const com::CoclassInfo kClass{com::kClsidKavroButton,  "KavroButton",
+                                         kKavroButtonProgId,      kKavroButtonVersionIndependentProgId,
+                                         kKavroButtonDescription, &KavroButton::DispatchTable(),
+                                         &kEventsInterface,       true};
     return kClass;
 }
 

@@ -1,10 +1,10 @@
 #include "controls/button_control/button_face.h"
 
 #include "controls/child_frame/composite_entry.h"
+#include "controls/drawing/highlight_outline.h"
 #include "controls/label_control/caption_drawing.h"
 #include "imaging/blits/rect_xywh.h"
 #include "imaging/blits/surface_ops.h"
-#include "imaging/frames/global_ptr.h"
 #include "imaging/kavro_error.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/palette.h"
@@ -18,9 +18,10 @@ constexpr uint32_t kCaptionFormat = gdi::DT_WORDBREAK | gdi::DT_CENTER;
 } // namespace
 
 ButtonFace::ButtonFace() {
+    // Three entries are always had: the count is within the set's bounds and the table is small.
     (void)m_set.InitSurfaceSet(3);
     for (int32_t index = 1; index < 3; ++index) {
-        if (m_set.SelectSurface(index) == 0)
+        if (m_set.SelectSurface(index))
             m_set.SetSurfaceStyle(imaging::kStyleKeyed);
     }
 }
@@ -47,33 +48,32 @@ void ButtonFace::EntrySize(int32_t entry, int32_t& width, int32_t& height) const
 
 void ButtonFace::UpdateReadiness() {
     if (m_hasUp && m_hasComposite) {
-        (void)m_set.SelectSurface(m_upEntry);
         EntrySize(m_upEntry, m_width, m_height);
-        m_ready = 1;
+        m_ready = m_set.SelectSurface(m_upEntry).Ok();
         return;
     }
-    m_ready = 0;
+    m_ready = false;
     if (!m_hasUp)
         m_width = m_height = 0;
 }
 
 void ButtonFace::FaceSetSurface(const SurfaceInfo* surface) {
     if (!AttachComposite(m_set, surface)) {
-        m_hasComposite = 0;
-        m_ready = 0;
+        m_hasComposite = false;
+        m_ready = false;
         return;
     }
-    m_hasComposite = 1;
+    m_hasComposite = true;
     UpdateReadiness();
 }
 
 void ButtonFace::ReleaseFrames() {
     FreeFrameEntries(m_set);
-    m_hasUp = 0;
-    m_hasDown = 0;
-    m_ready = 0;
-    m_shownDown = 0;
-    m_pressed = 0;
+    m_hasUp = false;
+    m_hasDown = false;
+    m_ready = false;
+    m_shownDown = false;
+    m_pressed = false;
     m_upEntry = 1;
     m_downEntry = 2;
     m_width = m_height = 0;
@@ -81,91 +81,91 @@ void ButtonFace::ReleaseFrames() {
 
 void ButtonFace::FaceClear() {
     ReleaseFrames();
-    m_pointerInside = 0;
-    m_lit = 0;
+    m_pointerInside = false;
+    m_lit = false;
 }
 
-int ButtonFace::StoreFrame(imaging::PackedDib* frame, int32_t frameIndex, bool& visibleChanged) {
+imaging::FrameHandover ButtonFace::StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                              int32_t frameIndex, bool& visibleChanged) {
     visibleChanged = false;
     int32_t index = frameIndex + 1;
-    if (index < 1 || !m_set.Entry(index)) {
-        if (frame)
-            (void)imaging::FreeGlobalPtr(frame);
-        return imaging::ErrIndexOutOfRange;
-    }
-    (void)m_set.SelectSurface(index);
+    if (index < 1 || !m_set.Entry(index) || !m_set.SelectSurface(index))
+        return imaging::FrameHandover::Refused(base::Failure{imaging::ErrIndexOutOfRange}, std::move(frame));
     if (frame) {
-        int code = m_set.AttachFrameDib(frame, gdi::HPALETTE{}, imaging::kOwnedFrame);
-        if (code != 0)
-            return code;
+        imaging::FrameHandover stored = m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE{});
+        if (!stored)
+            return stored;
         m_set.SetSurfaceStyle(m_backStyle);
         m_set.SetSurfaceKeyColor(m_keyColor);
         if (index == m_upEntry)
-            m_hasUp = 1;
+            m_hasUp = true;
         if (index == m_downEntry)
-            m_hasDown = 1;
+            m_hasDown = true;
         visibleChanged = (index == m_upEntry && !m_shownDown) || (index == m_downEntry && m_shownDown);
     } else {
-        (void)m_set.FreeSurface();
+        m_set.FreeSurface();
         if (index == m_upEntry) {
-            m_hasUp = 0;
-            m_ready = 0;
-            m_shownDown = 0;
-            m_pressed = 0;
+            m_hasUp = false;
+            m_ready = false;
+            m_shownDown = false;
+            m_pressed = false;
             visibleChanged = true;
         }
         if (index == m_downEntry) {
-            m_hasDown = 0;
+            m_hasDown = false;
             if (m_shownDown)
                 visibleChanged = true;
         }
     }
     UpdateReadiness();
-    return 0;
+    return {};
 }
 
-int ButtonFace::SetFrameCount(int32_t count) {
+base::Result<void> ButtonFace::SetFrameCount(int32_t count) {
     int32_t entries = (count < 2 || count > 0x7FFFFFFE) ? 3 : count + 1;
     int32_t before = m_set.Count();
-    int code = m_set.SetSurfaceCount(entries);
-    if (code != 0)
-        return code;
-    for (int32_t index = std::max(before, 1); index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceStyle(m_backStyle);
-        m_set.SetSurfaceKeyColor(m_keyColor);
-    }
+    if (base::Result<void> resized = m_set.SetSurfaceCount(entries); !resized)
+        return resized;
+    for (int32_t index = std::max(before, 1); index < m_set.Count(); ++index)
+        StyleEntry(index);
     // Entries that went take their pictures with them.
-    m_hasUp = EntryHasPicture(m_upEntry) ? 1 : 0;
-    m_hasDown = EntryHasPicture(m_downEntry) ? 1 : 0;
+    m_hasUp = EntryHasPicture(m_upEntry);
+    m_hasDown = EntryHasPicture(m_downEntry);
     UpdateReadiness();
-    return 0;
+    return {};
+}
+
+void ButtonFace::StyleEntry(int32_t index) {
+    if (!m_set.SelectSurface(index))
+        return;
+    m_set.SetSurfaceStyle(m_backStyle);
+    m_set.SetSurfaceKeyColor(m_keyColor);
 }
 
 void ButtonFace::SetUpEntry(int32_t entry) {
     m_upEntry = entry;
     // The new up entry may be empty or hold a picture of another size: what it holds decides
     // the readiness and the size, so an empty one never keeps the old picture's hit area.
-    m_hasUp = EntryHasPicture(entry) ? 1 : 0;
+    m_hasUp = EntryHasPicture(entry);
     if (!m_hasUp) {
-        m_shownDown = 0;
-        m_pressed = 0;
+        m_shownDown = false;
+        m_pressed = false;
     }
     UpdateReadiness();
 }
 
 void ButtonFace::SetDownEntry(int32_t entry) {
     m_downEntry = entry;
-    m_hasDown = EntryHasPicture(entry) ? 1 : 0;
+    m_hasDown = EntryHasPicture(entry);
 }
 
 bool ButtonFace::Unlatch() {
     if (!m_ready || !m_pressed)
         return false;
-    m_pressed = 0;
+    m_pressed = false;
     if (!m_shownDown)
         return false;
-    m_shownDown = 0;
+    m_shownDown = false;
     return true;
 }
 
@@ -178,24 +178,20 @@ void ButtonFace::SetBackStyle(int32_t style) {
     if (style != imaging::kStyleKeyed && style != imaging::kStyleOpaque)
         return;
     m_backStyle = style;
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceStyle(style);
-    }
+    for (int32_t index = 1; index < m_set.Count(); ++index)
+        StyleEntry(index);
 }
 
 void ButtonFace::SetKeyColor(base::ColorRef colour) {
     m_keyColor = colour;
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceKeyColor(colour);
-    }
+    for (int32_t index = 1; index < m_set.Count(); ++index)
+        StyleEntry(index);
 }
 
 void ButtonFace::SetHiLite(bool on) {
-    m_hiLite = on ? 1 : 0;
+    m_hiLite = on;
     if (!on)
-        m_lit = 0;
+        m_lit = false;
 }
 
 void ButtonFace::FaceSetPosition(int32_t x, int32_t y) {
@@ -206,11 +202,8 @@ void ButtonFace::FaceSetPosition(int32_t x, int32_t y) {
 bool ButtonFace::HitTest(int32_t x, int32_t y) {
     if (!imaging::XYWHContains(ButtonRect(), x, y))
         return false;
-    if (m_clickStyle == 1 && m_ready) {
-        int32_t entry = (m_hasDown && m_shownDown) ? m_downEntry : m_upEntry;
-        (void)m_set.SelectSurface(entry);
-        return imaging::HitTestSurface(m_set, x - m_x, y - m_y) != 0;
-    }
+    if (m_clickStyle == 1 && m_ready)
+        return m_set.SelectSurface(ShownEntry()) && imaging::HitTestSurface(m_set, x - m_x, y - m_y);
     return true;
 }
 
@@ -218,8 +211,8 @@ MouseActions ButtonFace::FacePress(int32_t x, int32_t y) {
     MouseActions actions = kActionMouseDown;
     if (m_ready && HitTest(x, y)) {
         actions |= kActionRepaint;
-        m_pressed = 1;
-        m_shownDown = 1;
+        m_pressed = true;
+        m_shownDown = true;
     }
     return actions;
 }
@@ -232,19 +225,19 @@ MouseActions ButtonFace::FaceMove(int32_t x, int32_t y) {
     bool hit = HitTest(x, y);
     if (hit && !m_pointerInside) {
         if (m_hiLite) {
-            m_lit = 1;
+            m_lit = true;
             repaint = true;
         }
         actions |= kActionMouseEnter;
-        m_pointerInside = 1;
+        m_pointerInside = true;
     }
     if (!hit && m_pointerInside) {
         if (m_lit) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionMouseLeave;
-        m_pointerInside = 0;
+        m_pointerInside = false;
     }
     // Off the button a move counts only while a press lasts (as the other faces do).
     if (!hit && !m_pressed)
@@ -252,10 +245,10 @@ MouseActions ButtonFace::FaceMove(int32_t x, int32_t y) {
     actions |= kActionMouseMove;
     if (m_pressed && !m_latch) {
         if (!hit && m_shownDown) {
-            m_shownDown = 0;
+            m_shownDown = false;
             repaint = true;
         } else if (hit && !m_shownDown) {
-            m_shownDown = 1;
+            m_shownDown = true;
             repaint = true;
         }
     }
@@ -271,15 +264,15 @@ MouseActions ButtonFace::FaceRelease(int32_t x, int32_t y) {
         return kActionClick | kActionMouseUp;
     MouseActions actions = 0;
     if (m_lit && !HitTest(x, y)) {
-        m_lit = 0;
+        m_lit = false;
         actions |= kActionRepaint;
     }
     if (m_pressed)
         actions |= kActionMouseUp;
     if (m_shownDown)
         actions |= kActionRepaint | kActionClick;
-    m_pressed = 0;
-    m_shownDown = 0;
+    m_pressed = false;
+    m_shownDown = false;
     return actions;
 }
 
@@ -311,7 +304,7 @@ void ButtonFace::DrawCaption(gdi::HDC dc, gdi::HPALETTE palette) {
         (void)gdi::RealizePalette(dc);
     }
     int32_t previousMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    DrawCaptionText(dc, m_caption, CaptionRect(dc), kCaptionFormat, m_textColor, m_shadowText != 0);
+    DrawCaptionText(dc, m_caption, CaptionRect(dc), kCaptionFormat, m_textColor, m_shadowText);
     gdi::SetBkMode(dc, previousMode);
     if (palette)
         gdi::SelectPalette(dc, previousPalette, false);
@@ -322,13 +315,10 @@ void ButtonFace::DrawCaption(gdi::HDC dc, gdi::HPALETTE palette) {
 void ButtonFace::FacePaint(const RectXYWH& area) {
     if (!m_ready)
         return;
-    (void)m_set.SelectSurface(0);
-    m_set.SetSurfaceOrigin(area.left, area.top);
-    int32_t shown = ShownEntry();
-    (void)m_set.SelectSurface(shown);
-    m_set.SetSurfaceOrigin(area.left - m_x, area.top - m_y);
-    (void)imaging::CopySurface(m_set, 0, area.width, area.height, imaging::kStyleOfEntry);
-    const imaging::Surface* composite = m_set.Entry(0);
+    // A copy that fails leaves the picture out of this area of the composite: a paint has no one
+    // to tell, and the caption and outline still show where the button is.
+    (void)CopyIntoComposite(m_set, ShownEntry(), area, m_x, m_y);
+    const imaging::Surface* composite = m_set.Entry(kCompositeEntry);
     if (!composite || !composite->dc)
         return;
     if (!m_caption.empty())

@@ -32,15 +32,17 @@ public:
     // A latched button's release runs no step and fires nothing (it answers 0).
     MouseActions FaceRelease(int32_t x, int32_t y) override;
     void FaceSetPosition(int32_t x, int32_t y) override;
-    void FaceSetVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    void FaceSetVisible(bool visible) override { m_visible = visible; }
     uint32_t FaceState() const override;
 
-    // Takes the locked, checked frame as frame n (entry n + 1), owned; a null frame releases the
-    // entry. `visibleChanged` tells whether the picture on show changed. A bare code.
-    [[nodiscard]] int StoreFrame(imaging::PackedDib* frame, int32_t frameIndex, bool& visibleChanged);
+    // Takes the checked frame as frame n (entry n + 1), which owns it from then on; a null frame
+    // releases the entry. `visibleChanged` tells whether the picture on show changed. Refused with
+    // 1005 when the entry does not exist; the frame then comes back.
+    [[nodiscard]] imaging::FrameHandover StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                                    int32_t frameIndex, bool& visibleChanged);
     // Gives the set count + 1 entries (3 for a count outside 2 to 0x7FFFFFFE); new entries get
-    // the key colour and back style. A bare code.
-    [[nodiscard]] int SetFrameCount(int32_t count);
+    // the key colour and back style. The surface set's failure when it cannot.
+    [[nodiscard]] base::Result<void> SetFrameCount(int32_t count);
     // The entries shown up and down (UpFrame + 1, DownFrame + 1). Whether they hold a picture,
     // the readiness and the size follow the entries' contents.
     void SetUpEntry(int32_t entry);
@@ -62,9 +64,9 @@ public:
     void SetBackStyle(int32_t style);
     void SetKeyColor(base::ColorRef colour);
     void SetHiLite(bool on);
-    void SetForceHiLite(bool on) { m_forceHiLite = on ? 1 : 0; }
-    void SetLatch(bool on) { m_latch = on ? 1 : 0; }
-    void SetShadowText(bool on) { m_shadowText = on ? 1 : 0; }
+    void SetForceHiLite(bool on) { m_forceHiLite = on; }
+    void SetLatch(bool on) { m_latch = on; }
+    void SetShadowText(bool on) { m_shadowText = on; }
     void SetHiLiteWidth(int32_t width) { m_hiLiteWidth = width; }
     void SetTextColor(base::ColorRef colour) { m_textColor = colour; }
     void SetHiLiteColor(base::ColorRef colour) { m_hiLiteColor = colour; }
@@ -80,34 +82,36 @@ public:
     RectXYWH ButtonRect() const { return RectXYWH{m_x, m_y, m_width, m_height}; }
     int32_t UpEntry() const { return m_upEntry; }
     int32_t DownEntry() const { return m_downEntry; }
-    bool HasUp() const { return m_hasUp != 0; }
-    bool HasDown() const { return m_hasDown != 0; }
-    bool Pressed() const { return m_pressed != 0; }
-    bool ShownDown() const { return m_shownDown != 0; }
-    bool Lit() const { return m_lit != 0; }
-    bool Latched() const { return m_latch != 0; }
+    bool HasUp() const { return m_hasUp; }
+    bool HasDown() const { return m_hasDown; }
+    bool Pressed() const { return m_pressed; }
+    bool ShownDown() const { return m_shownDown; }
+    bool Lit() const { return m_lit; }
+    bool Latched() const { return m_latch; }
     // The entry on show: the down entry when shown down with a down picture, else the up entry.
     int32_t ShownEntry() const { return (m_shownDown && m_hasDown) ? m_downEntry : m_upEntry; }
 
 private:
     void UpdateReadiness();
     bool HitTest(int32_t x, int32_t y);
+    // Gives entry n the face's back style and key colour.
+    void StyleEntry(int32_t index);
     void DrawCaption(gdi::HDC dc, gdi::HPALETTE palette);
 
     imaging::SurfaceSet m_set;
-    int32_t m_hasUp = 0;
-    int32_t m_hasDown = 0;
-    int32_t m_hasComposite = 0;
-    int32_t m_ready = 0;
-    int32_t m_pointerInside = 0;
-    int32_t m_pressed = 0;
-    int32_t m_shownDown = 0;
-    int32_t m_visible = 1;
-    int32_t m_hiLite = 0;
-    int32_t m_lit = 0;
-    int32_t m_forceHiLite = 0;
-    int32_t m_latch = 0;
-    int32_t m_shadowText = 0;
+    bool m_hasUp = false;
+    bool m_hasDown = false;
+    bool m_hasComposite = false;
+    bool m_ready = false;
+    bool m_pointerInside = false;
+    bool m_pressed = false;
+    bool m_shownDown = false;
+    bool m_visible = true;
+    bool m_hiLite = false;
+    bool m_lit = false;
+    bool m_forceHiLite = false;
+    bool m_latch = false;
+    bool m_shadowText = false;
     gdi::HFONT m_font;
     std::string m_caption;
     int32_t m_x = 0;

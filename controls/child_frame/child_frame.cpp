@@ -48,11 +48,16 @@ ChildFrame::ChildFrame(const com::ControlClass& controlClass, ChildFace& face, c
                        ErrorReporter errors)
     : ControlBase(controlClass), m_face(face), m_events(events), m_errors(std::move(errors)) {}
 
+const com::FieldProperty<ChildFrame, int32_t> ChildFrame::kZLevel =
+    com::Field(&ChildFrame::m_zLevel).OnChange([](ChildFrame& self) { self.NotifyBackdrop(TalkUpdate); });
+
 ChildFrame::~ChildFrame() {
     // The site never went (the control was released while registered): the backdrop must not
-    // keep a child that is gone.
-    if (m_self && m_backdrop)
+    // keep a child that is gone. The detach is sent to the backdrop still held.
+    if (m_self && m_backdrop) {
+        // Nothing is left to tell when the backdrop refuses: the control is going either way.
         (void)m_backdrop->CallControl(TalkDetach, TalkData(m_self));
+    }
     m_self = nullptr;
     m_backdrop = nullptr;
 }
@@ -60,9 +65,14 @@ ChildFrame::~ChildFrame() {
 // ---- Talk ----
 
 base::HRESULT ChildFrame::SendToBackdrop(uint32_t request, uintptr_t data) {
-    if (FindBackdrop(Hwnd(), ClientSite(), m_backdrop) != base::S_OK || !m_backdrop)
+    if (FindBackdrop(Hwnd(), ClientSite(), kBackdropSearchObjects, m_backdrop) != base::S_OK || !m_backdrop)
         return base::S_OK;
     return m_backdrop->CallControl(request, data);
+}
+
+bool ChildFrame::BackdropAnswers() const {
+    com::ComPtr<IBackTalk> backdrop;
+    return FindBackdrop(Hwnd(), ClientSite(), kBackdropSearchObjects, backdrop) == base::S_OK && backdrop;
 }
 
 base::HRESULT ChildFrame::ChildCallControl(uint32_t request, uintptr_t data) {
@@ -132,7 +142,7 @@ void ChildFrame::NotifyBackdrop(uint32_t request) {
     }
     if (request == TalkUpdate) {
         RectXYWH rect = m_rect;
-        ChildState state{TalkSelf(), &rect, m_zLevel, m_visible, m_updates ? 1 : 0, 0};
+        ChildState state{TalkSelf(), &rect, m_zLevel, m_visible ? 1 : 0, m_updates ? 1 : 0, 0};
         (void)SendToBackdrop(TalkUpdate, TalkData(&state));
     }
 }
@@ -143,6 +153,9 @@ void ChildFrame::Detach() {
     IKavroTalk* self = m_self;
     m_self = nullptr;
     (void)SendToBackdrop(TalkDetach, TalkData(self));
+    // The break point of the two: the backdrop no longer knows the control, and the control lets
+    // the backdrop go.
+    m_backdrop = nullptr;
 }
 
 void ChildFrame::OnClientSiteChanged(com::IOleClientSite* site) {
@@ -180,9 +193,11 @@ void ChildFrame::FireActions(MouseActions actions, user::WPARAM keyFlags, user::
     if (actions & kActionDblClick)
         firePlain(m_events.dblClick);
     if (actions & kActionMouseEnter) {
-        // Only a registered child can hold the hover: the backdrop answers 257 to children of
+        // Only a registered child can hold the hover: the backdrop sends TalkMouseLeft to children of
         // its list alone.
-        if (m_self && Hwnd() && FindBackdrop(Hwnd(), ClientSite(), m_backdrop) == base::S_OK && m_backdrop) {
+        if (m_self && Hwnd() &&
+            FindBackdrop(Hwnd(), ClientSite(), kBackdropSearchObjects, m_backdrop) == base::S_OK &&
+            m_backdrop) {
             user::RECT client;
             user::GetClientRect(Hwnd(), &client);
             user::POINT topLeft{client.left, client.top};
@@ -243,12 +258,19 @@ user::LRESULT ChildFrame::OnCreate(user::UINT, user::WPARAM, user::LPARAM, bool&
     user::SetClassLongPtr(window, user::GCL_STYLE,
                           user::GetClassLongPtr(window, user::GCL_STYLE) | user::CS_DBLCLKS);
     m_rect = ToXYWH(PositionRect());
-    if (FindBackdrop(window, ClientSite(), m_backdrop) != base::S_OK || !m_backdrop)
+    if (FindBackdrop(window, ClientSite(), kBackdropSearchObjects, m_backdrop) != base::S_OK || !m_backdrop)
         return 0;
-    Detach();
+    if (m_self) {
+        // Registered already (a window made again): the old registration goes first, with the
+        // backdrop it named, and the backdrop is found again for the new one.
+        Detach();
+        if (FindBackdrop(window, ClientSite(), kBackdropSearchObjects, m_backdrop) != base::S_OK ||
+            !m_backdrop)
+            return 0;
+    }
     m_self = TalkSelf();
     RectXYWH rect = m_rect;
-    ChildState state{m_self, &rect, m_zLevel, m_visible, 0, 0};
+    ChildState state{m_self, &rect, m_zLevel, m_visible ? 1 : 0, 0, 0};
     (void)m_backdrop->CallControl(TalkAttach, TalkData(&state));
     return 0;
 }
@@ -277,8 +299,8 @@ void ChildFrame::OnDraw(user::HDC dc, const user::RECT& bounds) {
 }
 
 user::LRESULT ChildFrame::OnShowWindow(user::UINT, user::WPARAM wParam, user::LPARAM, bool&) {
-    m_visible = wParam ? 1 : 0;
-    m_face.FaceSetVisible(m_visible != 0);
+    m_visible = wParam != 0;
+    m_face.FaceSetVisible(m_visible);
     NotifyBackdrop(TalkUpdate);
     return 0;
 }
@@ -289,11 +311,11 @@ user::LRESULT ChildFrame::OnWindowPosChanging(user::UINT, user::WPARAM, user::LP
     if (!position)
         return 0;
     if ((position->flags & user::SWP_HIDEWINDOW) && m_visible) {
-        m_visible = 0;
+        m_visible = false;
         m_face.FaceSetVisible(false);
         NotifyBackdrop(TalkUpdate);
     } else if ((position->flags & user::SWP_SHOWWINDOW) && !m_visible) {
-        m_visible = 1;
+        m_visible = true;
         m_face.FaceSetVisible(true);
         NotifyBackdrop(TalkUpdate);
     }
@@ -402,17 +424,6 @@ base::HRESULT ChildFrame::PutEnabled(com::DispatchCall& call) {
 
 base::HRESULT ChildFrame::GetWindowHandle(com::DispatchCall& call) {
     call.SetResult(com::Variant::FromI4(static_cast<int32_t>(Hwnd())));
-    return base::S_OK;
-}
-
-base::HRESULT ChildFrame::GetZLevel(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_zLevel));
-    return base::S_OK;
-}
-
-base::HRESULT ChildFrame::PutZLevel(com::DispatchCall& call) {
-    m_zLevel = call.Value().AsI4();
-    NotifyBackdrop(TalkUpdate);
     return base::S_OK;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // ChildFrame: what the image, button, label and scroll controls share as children of a
 // backdrop. Each has a window of its own (mouse input, focus, position, visibility) but never
-// paints it while it is composited: its face draws into the backdrop's composite on request 258.
+// paints it while it is composited: its face draws into the backdrop's composite on TalkPaint.
 //
-// The frame joins the backdrop when its window is created (515), tells it about position,
-// visibility, ZLevel and repaints (NotifyBackdrop: 521 and 523), turns mouse messages into face
-// steps and their MouseActions into requests and events (FireActions), answers the backdrop's
-// requests (256, 257, 258, 259, 517) and leaves the backdrop (516) when the site goes or, when
-// it never went, when the control is destroyed.
+// The frame joins the backdrop when its window is created (TalkAttach), tells it about position,
+// visibility, ZLevel and repaints (NotifyBackdrop: TalkRepaint and TalkUpdate), turns mouse messages into
+// face steps and their MouseActions into requests and events (FireActions), answers the backdrop's requests
+// (TalkSetSurface, TalkMouseLeft, TalkPaint, TalkUpdates, TalkRestack) and leaves the backdrop (TalkDetach)
+// when the site goes or, when it never went, when the control is destroyed.
 //
-// The backdrop keeps the control's IKavroTalk in its child list without a reference (a
-// reference there would keep the control alive for ever), so a control that is destroyed while
-// still registered detaches itself from its destructor.
+// The control holds its backdrop by counted reference and the backdrop keeps the control without
+// one (talk_interfaces.h): the control's detach (TalkDetach) is where the two part, on leaving its site or,
+// when the site never went, in its destructor.
 //
 // Interface thread only.
 
@@ -19,6 +19,7 @@
 #include "controls/error_reporting/report_error.h"
 #include "controls/talk/talk_interfaces.h"
 #include "platform/com/control/control_base.h"
+#include "platform/com/control/plain_property.h"
 
 namespace controls {
 
@@ -27,9 +28,9 @@ namespace controls {
 struct ChildEventIds {
     com::DispId click = com::kDispIdUnknown;
     com::DispId dblClick = com::kDispIdUnknown;
-    com::DispId mouseDown = -605;
-    com::DispId mouseMove = -606;
-    com::DispId mouseUp = -607;
+    com::DispId mouseDown = com::kDispIdMouseDown;
+    com::DispId mouseMove = com::kDispIdMouseMove;
+    com::DispId mouseUp = com::kDispIdMouseUp;
     com::DispId mouseEnter = 1;
     com::DispId mouseLeave = 2;
 };
@@ -49,12 +50,12 @@ public:
     // Requests the frame does not know go to OnOtherRequest (S_OK by default).
     base::HRESULT ChildCallControl(uint32_t request, uintptr_t data);
 
-    // The shared dispatch members (bound into each control's member table).
+    // The shared dispatch members (bound into each control's member table): the plain ones by
+    // descriptor, the others by handler.
+    static const com::FieldProperty<ChildFrame, int32_t> kZLevel;
     base::HRESULT GetEnabled(com::DispatchCall& call);
     base::HRESULT PutEnabled(com::DispatchCall& call);
     base::HRESULT GetWindowHandle(com::DispatchCall& call);
-    base::HRESULT GetZLevel(com::DispatchCall& call);
-    base::HRESULT PutZLevel(com::DispatchCall& call);
     base::HRESULT GetAutoSize(com::DispatchCall& call);
     base::HRESULT PutAutoSize(com::DispatchCall& call);
     base::HRESULT GetUpdates(com::DispatchCall& call);
@@ -65,7 +66,7 @@ public:
     const RectXYWH& ControlRect() const { return m_rect; }
     const RectXYWH& OldArea() const { return m_oldArea; }
     int32_t ZLevel() const { return m_zLevel; }
-    int32_t Visible() const { return m_visible; }
+    bool Visible() const { return m_visible; }
     int32_t BackdropUpdates() const { return m_backdropUpdates; }
     int16_t Updates() const { return m_updates; }
     int16_t Enabled() const { return m_enabled; }
@@ -79,18 +80,18 @@ protected:
 
     // The control's own IKavroTalk: the identity the backdrop keeps.
     virtual IKavroTalk* TalkSelf() = 0;
-    // Request 256 with no surface: the control's content goes first (the face's pictures by
+    // TalkSetSurface with no surface: the control's content goes first (the face's pictures by
     // default; the label empties its caption).
     virtual void ClearContent() { m_face.FaceClear(); }
-    // Requests other than the frame's own (768, 1024, ...).
+    // Requests other than the frame's own (TalkLoadProgress, TalkAnimTick, ...).
     virtual base::HRESULT OnOtherRequest(uint32_t request, uintptr_t data) {
         (void)request;
         (void)data;
         return base::S_OK;
     }
-    // The site goes while the control is registered: before 516 (frame loads are aborted here).
+    // The site goes while the control is registered: before TalkDetach (frame loads are aborted here).
     virtual void OnLeavingBackdrop() {}
-    // The site went (after 516): the animation stops here.
+    // The site went (after TalkDetach): the animation stops here.
     virtual void OnLeftSite() {}
     // The control's second byte of MouseActions, after the shared events.
     virtual void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) {
@@ -109,11 +110,14 @@ protected:
 
     // Talks to the backdrop when FindBackdrop succeeds; S_OK (nothing sent) when it fails.
     base::HRESULT SendToBackdrop(uint32_t request, uintptr_t data);
+    // Whether a backdrop answers a fresh search from the control's window and site now.
+    bool BackdropAnswers() const;
     // The one way the control tells the backdrop about itself: TalkRepaint or TalkUpdate.
     void NotifyBackdrop(uint32_t request);
     // Turns a mask of MouseActions into requests and events, in the fixed order.
     void FireActions(MouseActions actions, user::WPARAM keyFlags, user::LPARAM point);
     base::HRESULT Report(base::HRESULT codeOrResult) const { return m_errors.Report(codeOrResult); }
+    base::HRESULT ReportPropertyError(base::HRESULT code) const override { return Report(code); }
     const ErrorReporter& Errors() const { return m_errors; }
     ChildFace& Face() { return m_face; }
     const ChildFace& Face() const { return m_face; }
@@ -156,13 +160,15 @@ private:
     ChildFace& m_face;
     ChildEventIds m_events;
     ErrorReporter m_errors;
+    // Counted: the registration keeps the backdrop alive. Let go at the detach.
     com::ComPtr<IBackTalk> m_backdrop;
-    // Set while registered with the backdrop; not a reference (see above).
+    // The identity the backdrop keeps while the control is registered (its own, so not counted).
     IKavroTalk* m_self = nullptr;
     RectXYWH m_rect;
     RectXYWH m_oldArea;
     int32_t m_zLevel = 0;
-    int32_t m_visible = 0;
+    bool m_visible = false;
+    // The updates flag the backdrop last sent (TalkUpdates).
     int32_t m_backdropUpdates = 1;
     // Booleans keep the caller's value as given; any non-zero value is on.
     int16_t m_updates = 1;

@@ -1,10 +1,11 @@
 #include "controls/child_frame/framed_child.h"
 
-#include "imaging/frames/global_ptr.h"
+#include "imaging/blits/surface_ops.h"
 #include "imaging/kavro_error.h"
 #include "platform/base/global_memory.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 namespace {
@@ -15,6 +16,37 @@ bool IsActivationVerb(int32_t verb) {
 }
 
 } // namespace
+
+// ---- Plain settings ----
+
+const com::FieldProperty<FramedChild, int32_t> FramedChild::kReadyState =
+    com::Field(&FramedChild::m_readyState);
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kAutoStretch =
+    com::Field(&FramedChild::m_autoStretch);
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kDither =
+    com::Field(&FramedChild::m_dither).OnChange([](FramedChild& self) {
+        self.FrameSurfaces().dither = self.m_dither != 0;
+    });
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kStretchMode =
+    com::Field(&FramedChild::m_stretchMode).OnChange([](FramedChild& self) {
+        self.FrameSurfaces().stretchMode = self.m_stretchMode;
+    });
+const com::FieldProperty<FramedChild, int32_t> FramedChild::kAnimRate =
+    com::Field(&FramedChild::m_animRate)
+        .Range([](const FramedChild&, int32_t rate) { return rate >= 0; }, imaging::ErrIndexOutOfRange)
+        .OnChange([](FramedChild& self) {
+            if (self.m_timer)
+                (void)self.m_timer->SetAnimRate(static_cast<uint32_t>(self.m_animRate));
+        });
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kAnimLoop = com::Field(&FramedChild::m_animLoop);
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kAnimStartFrame =
+    com::Field(&FramedChild::m_animStartFrame)
+        .Range([](const FramedChild& self, int16_t frame) { return self.InAnimRange(frame); },
+               imaging::ErrInvalidFrame);
+const com::FieldProperty<FramedChild, int16_t> FramedChild::kAnimEndFrame =
+    com::Field(&FramedChild::m_animEndFrame)
+        .Range([](const FramedChild& self, int16_t frame) { return self.InAnimRange(frame); },
+               imaging::ErrInvalidFrame);
 
 FramedChild::FramedChild(const com::ControlClass& controlClass, ChildFace& face, const ChildEventIds& events,
                          const FrameEventIds& frameEvents, ErrorReporter errors, int16_t maxFrames,
@@ -31,20 +63,27 @@ FramedChild::~FramedChild() {
 
 // ---- Storing a frame ----
 
-base::HRESULT FramedChild::SetFrameDib(imaging::PackedDib* frame, int32_t frameIndex) {
-    if (frameIndex < 0 || frameIndex >= m_maxFrames) {
-        (void)imaging::FreeGlobalPtr(frame);
-        return base::E_FAIL;
-    }
+base::HRESULT FramedChild::SetFrameDib(FramePtr frame, int32_t frameIndex) {
+    return DeliverToFrame(CheckedFrame(std::move(frame)), frameIndex);
+}
+
+base::HRESULT FramedChild::DeliverToFrame(base::Result<FramePtr> entered, int32_t frameIndex) {
+    return DeliverFrame(std::move(entered), Errors(), [this, frameIndex](FramePtr frame) {
+        return StoreFrame(std::move(frame), frameIndex);
+    });
+}
+
+base::Result<void> FramedChild::StoreFrame(FramePtr frame, int32_t frameIndex) {
+    if (frameIndex < 0 || frameIndex >= m_maxFrames)
+        return base::Failure{base::E_FAIL};
+    // The frame's own number is current while it is stored, so the control's effects of a frame
+    // change (the image's fit) apply to it; the caller's number comes back afterwards. The put
+    // of a number in the table cannot be refused.
     int16_t saved = m_currentFrame;
     (void)PutCurrentFrameValue(static_cast<int16_t>(frameIndex));
-    base::HRESULT result = base::S_OK;
-    if (imaging::NormalizeDib(frame) != 0) {
-        // The control owns every block it is given, a refused one included.
-        (void)imaging::FreeGlobalPtr(frame);
-        result = Report(imaging::ErrInvalidDib);
-    } else if (int code = StoreFrameInFace(frame, frameIndex); code != 0) {
-        result = Report(code);
+    base::Result<void> result;
+    if (imaging::FrameHandover stored = StoreFrameInFace(std::move(frame), frameIndex); !stored) {
+        result = stored.AsResult();
     } else if (FitsOnFrame(frameIndex)) {
         int32_t width = 0;
         int32_t height = 0;
@@ -52,8 +91,7 @@ base::HRESULT FramedChild::SetFrameDib(imaging::PackedDib* frame, int32_t frameI
             if (VisiblePictureSize(width, height))
                 SizeControlToPicture(width, height);
         } else if (m_autoStretch && ClientSite()) {
-            if (int stretched = StretchFrameToControl(frameIndex); stretched != 0)
-                result = Report(stretched);
+            result = StretchFrameToControl(frameIndex);
         }
     }
     (void)PutCurrentFrameValue(saved);
@@ -78,8 +116,10 @@ void FramedChild::FitToPicture() {
     if (AutoSize() && ClientSite()) {
         SizeControlToPicture(width, height);
     } else if (m_autoStretch) {
-        if (int stretched = StretchFrameToControl(m_currentFrame); stretched != 0)
-            (void)Report(stretched);
+        // The fit runs inside activation and AutoSize puts, which do not fail for it: the
+        // failure is left in the thread's error info only.
+        if (base::Result<void> stretched = StretchFrameToControl(m_currentFrame); !stretched)
+            (void)Report(stretched.Error());
     }
 }
 
@@ -95,36 +135,11 @@ base::HRESULT FramedChild::DoVerb(int32_t verb, com::IOleClientSite* site, com::
 
 base::HRESULT FramedChild::LoadFrameHandle(com::DispatchCall& call) {
     auto handle = static_cast<base::HGLOBAL>(static_cast<uint32_t>(call.I4(0)));
-    void* locked = handle ? base::GlobalLock(handle) : nullptr;
-    if (!locked)
-        return Report(imaging::ErrInvalidDib);
-    base::HRESULT result = SetFrameDib(static_cast<imaging::PackedDib*>(locked), m_currentFrame);
-    if (base::Failed(result))
-        return Report(result);
-    return base::S_OK;
+    return DeliverToFrame(FrameFromHandle(handle), m_currentFrame);
 }
 
 base::HRESULT FramedChild::LoadBlob(com::DispatchCall& call) {
-    const std::string& blob = call.String(0);
-    int32_t size = call.I4(1);
-    // The size given is never trusted past the string that holds the bytes.
-    size_t count = size <= 0 ? 0 : std::min(static_cast<size_t>(size), blob.size());
-    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(blob.data()), count);
-    base::Result<base::GlobalBlock> decoded = DecodePictureBlob(bytes);
-    if (!decoded)
-        return Report(decoded.Error());
-    if (!*decoded)
-        return Report(imaging::ErrInvalidDib);
-    base::HGLOBAL handle = decoded->Release();
-    void* locked = base::GlobalLock(handle);
-    if (!locked) {
-        (void)base::GlobalFree(handle);
-        return Report(imaging::ErrInvalidDib);
-    }
-    base::HRESULT result = SetFrameDib(static_cast<imaging::PackedDib*>(locked), m_currentFrame);
-    if (base::Failed(result))
-        return Report(result);
-    return base::S_OK;
+    return DeliverToFrame(FrameFromBlob(call.String(0), call.I4(1)), m_currentFrame);
 }
 
 base::HRESULT FramedChild::GetFrameFile(com::DispatchCall& call) {
@@ -145,12 +160,11 @@ base::HRESULT FramedChild::PutFrameFile(com::DispatchCall& call) {
         FrameLoader::InitFrameLoader(TalkSelf(), frameIndex, LoadKind::Frame);
     if (!made)
         return Report(made.Error());
-    FrameLoader* loader = made->get();
-    uint32_t loadId = loader->LoadId();
-    m_loads.push_back(RunningLoad{loadId, frameIndex, loader});
+    uint32_t loadId = (*made)->LoadId();
+    m_loads.push_back(RunningLoad{loadId, frameIndex});
     m_loaderTable[static_cast<size_t>(frameIndex)] = loadId;
     BeginLoad();
-    loader->SetLoaderThumbnail(LoaderThumbnail());
+    (*made)->SetLoaderThumbnail(LoaderThumbnail());
     base::Result<LoadStart> start =
         FrameLoader::LoadFrameSource(std::move(*made), m_frameFile, Decoding::Progressive);
     if (!start) {
@@ -193,21 +207,27 @@ void FramedChild::EndLoad(uint32_t loadId) {
 void FramedChild::AbortSlot(size_t slot) {
     if (slot >= m_loaderTable.size())
         return;
-    uint32_t loadId = m_loaderTable[slot];
-    m_loaderTable[slot] = 0;
-    if (!loadId)
-        return;
-    auto found = std::find_if(m_loads.begin(), m_loads.end(),
-                              [loadId](const RunningLoad& load) { return load.loadId == loadId; });
-    if (found == m_loads.end())
-        return;
-    // The abort's last notice comes back through 768 and ends the load.
-    (void)found->loader->AbortLoad();
+    uint32_t loadId = std::exchange(m_loaderTable[slot], 0u);
+    // The abort's last notice comes back through TalkLoadProgress and ends the load; a load that is no longer
+    // running answers S_FALSE and nothing else happens.
+    if (loadId)
+        (void)AbortRunningLoad(loadId);
 }
 
 base::HRESULT FramedChild::AbortAllLoads() {
     for (size_t slot = 0; slot < m_loaderTable.size(); ++slot)
         AbortSlot(slot);
+    return base::S_OK;
+}
+
+base::HRESULT FramedChild::AnswerPixelColor(com::DispatchCall& call, imaging::SurfaceSet& set,
+                                            int32_t entry) {
+    base::Result<base::ColorRef> colour = base::Failure{imaging::ErrBadParameter};
+    if (set.Entry(entry) && set.SelectSurface(entry))
+        colour = imaging::PixelColor(set, call.I2(0), call.I2(1));
+    call.SetArgument(2, com::Variant::FromI4(colour ? static_cast<int32_t>(*colour) : 0));
+    if (!colour)
+        return Report(imaging::ErrBadParameter);
     return base::S_OK;
 }
 
@@ -235,33 +255,22 @@ void FramedChild::ResizeLoaderTable(int16_t count) {
 base::HRESULT FramedChild::OnLoadNotice(LoadNotice* notice) {
     if (!notice)
         return base::E_POINTER;
+    bool last = notice->done != 0 || base::Failed(notice->result);
+    // The last notice's picture is the control's from here, used or not.
+    base::GlobalBlock picture(last ? notice->data : 0);
     auto found = std::find_if(m_loads.begin(), m_loads.end(),
                               [&](const RunningLoad& load) { return load.loadId == notice->loadId; });
-    bool last = notice->done != 0 || base::Failed(notice->result);
-    base::HGLOBAL data = notice->data;
-    if (found == m_loads.end()) {
-        // Not a load of this control (or one that ended): its picture is ours to free.
-        if (last && data)
-            (void)base::GlobalFree(data);
-        return base::S_OK;
-    }
+    if (found == m_loads.end())
+        return base::S_OK; // not a load of this control (or one that ended): its picture goes
     uint32_t loadId = found->loadId;
     int32_t frameIndex = found->frameIndex;
     base::HRESULT answer = notice->result;
     FireAsyncProgress(notice->done != 0, notice->total, notice->result, frameIndex);
-    if (last && data) {
-        if (base::Succeeded(notice->result) && notice->done && frameIndex < m_maxFrames) {
-            void* locked = base::GlobalLock(data);
-            base::HRESULT stored = locked ? SetFrameDib(static_cast<imaging::PackedDib*>(locked), frameIndex)
-                                          : Report(imaging::ErrInvalidDib);
-            if (!locked)
-                (void)base::GlobalFree(data);
-            if (base::Failed(stored)) {
-                FireAsyncProgress(true, notice->total, stored, frameIndex);
-                answer = stored;
-            }
-        } else {
-            (void)base::GlobalFree(data);
+    if (picture && base::Succeeded(notice->result) && notice->done && frameIndex < m_maxFrames) {
+        base::HRESULT stored = DeliverToFrame(FrameFromBlock(std::move(picture)), frameIndex);
+        if (base::Failed(stored)) {
+            FireAsyncProgress(true, notice->total, stored, frameIndex);
+            answer = stored;
         }
     }
     if (last)
@@ -283,11 +292,6 @@ void FramedChild::FireAsyncProgress(bool done, uint32_t total, base::HRESULT res
     FireEvent(m_frameEvents.asyncProgress, arguments);
 }
 
-base::HRESULT FramedChild::GetReadyState(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_readyState));
-    return base::S_OK;
-}
-
 // ---- Requests and the site ----
 
 base::HRESULT FramedChild::OnOtherRequest(uint32_t request, uintptr_t data) {
@@ -305,35 +309,6 @@ void FramedChild::OnLeavingBackdrop() {
 void FramedChild::OnLeftSite() {
     (void)AbortAllLoads();
     StopAnimation();
-}
-
-// ---- Plain settings ----
-
-base::HRESULT FramedChild::GetAutoStretch(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_autoStretch));
-    return base::S_OK;
-}
-base::HRESULT FramedChild::PutAutoStretch(com::DispatchCall& call) {
-    m_autoStretch = call.Value().AsBoolValue();
-    return base::S_OK;
-}
-base::HRESULT FramedChild::GetDither(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_dither));
-    return base::S_OK;
-}
-base::HRESULT FramedChild::PutDither(com::DispatchCall& call) {
-    m_dither = call.Value().AsBoolValue();
-    FrameSurfaces().dither = m_dither;
-    return base::S_OK;
-}
-base::HRESULT FramedChild::GetStretchMode(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_stretchMode));
-    return base::S_OK;
-}
-base::HRESULT FramedChild::PutStretchMode(com::DispatchCall& call) {
-    m_stretchMode = call.Value().AsI2();
-    FrameSurfaces().stretchMode = m_stretchMode;
-    return base::S_OK;
 }
 
 // ---- Animation ----
@@ -363,55 +338,8 @@ base::HRESULT FramedChild::PutAnimEnabled(com::DispatchCall& call) {
     return base::S_OK;
 }
 
-base::HRESULT FramedChild::GetAnimRate(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_animRate));
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::PutAnimRate(com::DispatchCall& call) {
-    int32_t rate = call.Value().AsI4();
-    com::PutCheck check = CheckPutRange(rate >= 0, com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrIndexOutOfRange); });
-    if (!check.apply)
-        return check.result;
-    m_animRate = rate;
-    if (m_timer)
-        (void)m_timer->SetAnimRate(static_cast<uint32_t>(rate));
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::GetAnimLoop(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_animLoop));
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::PutAnimLoop(com::DispatchCall& call) {
-    m_animLoop = call.Value().AsBoolValue();
-    return base::S_OK;
-}
-
 bool FramedChild::InAnimRange(int16_t frame) const {
     return frame >= m_animFirstFrame && frame < m_maxFrames;
-}
-
-base::HRESULT FramedChild::GetAnimStartFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_animStartFrame));
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::PutAnimStartFrame(com::DispatchCall& call) {
-    int16_t frame = call.Value().AsI2();
-    com::PutCheck check = CheckPutRange(InAnimRange(frame), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    m_animStartFrame = frame;
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::GetAnimEndFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_animEndFrame));
-    return base::S_OK;
 }
 
 base::HRESULT FramedChild::GetCurrentFrame(com::DispatchCall& call) {
@@ -429,16 +357,6 @@ base::HRESULT FramedChild::PutCurrentFrameValue(int16_t frame) {
     if (!check.apply)
         return check.result;
     m_currentFrame = frame;
-    return base::S_OK;
-}
-
-base::HRESULT FramedChild::PutAnimEndFrame(com::DispatchCall& call) {
-    int16_t frame = call.Value().AsI2();
-    com::PutCheck check = CheckPutRange(InAnimRange(frame), com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    m_animEndFrame = frame;
     return base::S_OK;
 }
 

@@ -1,23 +1,26 @@
 #pragma once
 // FramedChild: the frame machinery the image, button and scroll controls add to the child frame.
 // Their pictures are numbered frames; a frame comes from a handle (LoadFrameHandle), from bytes
-// (LoadBlob) or from a file or address through a frame loader (FrameFile), whose notices (768)
+// (LoadBlob) or from a file or address through a frame loader (FrameFile), whose notices (TalkLoadProgress)
 // drive ReadyState, ReadyStateChange and AsyncProgress. The control fits itself to a new picture
 // (AutoSize) or the picture to the control (AutoStretch), and animates a range of its frames
 // with an AnimTimer.
 //
 // Loads: every load that starts is counted once and ended once, by its last notice or by a start
-// that failed; each load is known by the loader's LoadId, so a late notice of a replaced loader
-// never touches the slot of the loader that took its place, and a notice for a frame the table
-// no longer holds is dropped (its picture freed). Each start sends 769 and each end 770.
+// that failed; each load is known only by the loader's LoadId (a loader deletes itself, so none is
+// pointed at), a late notice of a replaced loader never touches the slot of the loader that took
+// its place, and a notice for a frame the table no longer holds is dropped (its picture freed).
+// Each start sends TalkLoadBegin and each end TalkLoadEnd.
 //
-// Frames are locked packed DIBs, the control's from the moment they are handed over: a block
-// that is refused (frame number out of range, not a valid picture) is freed.
+// Frames enter through frame_entry.h and travel as owners (FramePtr) to the face's surface entry
+// that keeps them; a frame that is refused on the way (frame number out of range, not a valid
+// picture) is freed by its owner as the refusal goes back.
 //
 // Interface thread only (animation ticks come through the thread's queue).
 
 #include "controls/animation/anim_timer.h"
 #include "controls/child_frame/child_frame.h"
+#include "controls/frame_entry/frame_entry.h"
 #include "controls/frame_loader/frame_loader.h"
 #include "imaging/surfaces/surface_set.h"
 
@@ -30,34 +33,28 @@ namespace controls {
 // Where each control keeps its frame members: the DISPIDs of its events.
 struct FrameEventIds {
     com::DispId asyncProgress = 10;
-    com::DispId readyStateChange = -609;
+    com::DispId readyStateChange = com::kDispIdReadyStateChange;
 };
 
 class FramedChild : public ChildFrame {
 public:
-    // SetFrameDib: stores the locked frame `frame` as frame n (see the header comment).
-    base::HRESULT SetFrameDib(imaging::PackedDib* frame, int32_t frameIndex);
+    // SetFrameDib: a locked frame handed over whole becomes frame n (see the header comment).
+    base::HRESULT SetFrameDib(FramePtr frame, int32_t frameIndex);
 
-    // The frame members (bound into each control's member table).
-    base::HRESULT GetReadyState(com::DispatchCall& call);
+    // The frame members (bound into each control's member table): the plain ones by descriptor,
+    // the others by handler.
+    static const com::FieldProperty<FramedChild, int32_t> kReadyState;
+    static const com::FieldProperty<FramedChild, int16_t> kAutoStretch;
+    static const com::FieldProperty<FramedChild, int16_t> kDither;
+    static const com::FieldProperty<FramedChild, int16_t> kStretchMode;
+    static const com::FieldProperty<FramedChild, int32_t> kAnimRate;
+    static const com::FieldProperty<FramedChild, int16_t> kAnimLoop;
+    static const com::FieldProperty<FramedChild, int16_t> kAnimStartFrame;
+    static const com::FieldProperty<FramedChild, int16_t> kAnimEndFrame;
     base::HRESULT GetFrameFile(com::DispatchCall& call);
     base::HRESULT PutFrameFile(com::DispatchCall& call);
-    base::HRESULT GetAutoStretch(com::DispatchCall& call);
-    base::HRESULT PutAutoStretch(com::DispatchCall& call);
-    base::HRESULT GetDither(com::DispatchCall& call);
-    base::HRESULT PutDither(com::DispatchCall& call);
-    base::HRESULT GetStretchMode(com::DispatchCall& call);
-    base::HRESULT PutStretchMode(com::DispatchCall& call);
     base::HRESULT GetAnimEnabled(com::DispatchCall& call);
     base::HRESULT PutAnimEnabled(com::DispatchCall& call);
-    base::HRESULT GetAnimRate(com::DispatchCall& call);
-    base::HRESULT PutAnimRate(com::DispatchCall& call);
-    base::HRESULT GetAnimLoop(com::DispatchCall& call);
-    base::HRESULT PutAnimLoop(com::DispatchCall& call);
-    base::HRESULT GetAnimStartFrame(com::DispatchCall& call);
-    base::HRESULT PutAnimStartFrame(com::DispatchCall& call);
-    base::HRESULT GetAnimEndFrame(com::DispatchCall& call);
-    base::HRESULT PutAnimEndFrame(com::DispatchCall& call);
     base::HRESULT GetCurrentFrame(com::DispatchCall& call);
     base::HRESULT PutCurrentFrame(com::DispatchCall& call);
     base::HRESULT LoadFrameHandle(com::DispatchCall& call);
@@ -87,13 +84,13 @@ protected:
     // Its CurrentFrame put, with its checks and effects. By default the frame is only stored (the
     // frame that loads go to), 0 to MaxFrames - 1 in run mode.
     virtual base::HRESULT PutCurrentFrameValue(int16_t frame);
-    // Hands the locked, checked frame to the face as frame n; the face owns it from then on.
-    // Answers a bare code (0 success).
-    virtual int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) = 0;
+    // Hands the checked frame to the face as frame n: the face's surface entry owns it from then
+    // on, or the refusal hands it back.
+    [[nodiscard]] virtual imaging::FrameHandover StoreFrameInFace(FramePtr frame, int32_t frameIndex) = 0;
     // The size of the picture the control fits to; false when there is none.
     virtual bool VisiblePictureSize(int32_t& width, int32_t& height) const = 0;
-    // Resamples the picture of frame n (or the visible ones) to the control's size. A bare code.
-    virtual int StretchFrameToControl(int32_t frameIndex) = 0;
+    // Resamples the picture of frame n (or the visible ones) to the control's size.
+    [[nodiscard]] virtual base::Result<void> StretchFrameToControl(int32_t frameIndex) = 0;
     // Whether storing frame n fits the control (the button only for its UpFrame).
     virtual bool FitsOnFrame(int32_t frameIndex) const {
         (void)frameIndex;
@@ -120,6 +117,9 @@ protected:
     // The fit of activation and of AutoSize put: AutoSize first, else AutoStretch.
     void FitToPicture() override;
     base::HRESULT AbortAllLoads();
+    // The PixelColor method of the frame controls: the colour of pixel (x, y) of surface entry
+    // `entry` into the by-reference Color argument (0, and 1017 reported, outside its picture).
+    base::HRESULT AnswerPixelColor(com::DispatchCall& call, imaging::SurfaceSet& set, int32_t entry);
 
     // ChildFrame
     base::HRESULT OnOtherRequest(uint32_t request, uintptr_t data) override;
@@ -133,14 +133,17 @@ private:
     struct RunningLoad {
         uint32_t loadId = 0;
         int32_t frameIndex = 0;
-        FrameLoader* loader = nullptr; // the loader's own; valid until its last notice
     };
 
+    // The receiver behind every frame entry: frame n takes the checked frame. Not reported.
+    base::Result<void> StoreFrame(FramePtr frame, int32_t frameIndex);
+    // Delivers a frame that entered (or why none did) to frame n, reporting once.
+    base::HRESULT DeliverToFrame(base::Result<FramePtr> entered, int32_t frameIndex);
     base::HRESULT OnLoadNotice(LoadNotice* notice);
     base::HRESULT AnimationStep();
-    // Counts a load that starts: pending, ReadyState 1, 769.
+    // Counts a load that starts: pending, ReadyState 1, TalkLoadBegin.
     void BeginLoad();
-    // Ends the load once (pending, 770, ReadyState 2 when none is left); nothing for a load that
+    // Ends the load once (pending, TalkLoadEnd, ReadyState 2 when none is left); nothing for a load that
     // already ended.
     void EndLoad(uint32_t loadId);
     void AbortSlot(size_t slot);

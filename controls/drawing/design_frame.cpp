@@ -5,6 +5,8 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/objects.h"
 
+#include <utility>
+
 namespace controls {
 namespace {
 
@@ -20,10 +22,8 @@ void FillWith(gdi::HDC dc, const gdi::Rect& rect, gdi::ColorRef colour) {
 
 } // namespace
 
-void DrawButtonFrame(gdi::HDC dc, const gdi::Rect& rect, FrameStyle style) {
-    gdi::ColorRef fill = gdi::GetSysColor(base::COLOR_BTNFACE);
-    gdi::ColorRef light = gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT);
-    gdi::ColorRef dark = gdi::GetSysColor(base::COLOR_3DDKSHADOW);
+void Draw3DRect(gdi::HDC dc, const gdi::Rect& rect, FrameStyle style, base::ColorRef fill,
+                base::ColorRef light, base::ColorRef dark) {
     if (style == FrameStyle::Sunken)
         std::swap(light, dark);
     FillWith(dc, rect, fill);
@@ -31,6 +31,11 @@ void DrawButtonFrame(gdi::HDC dc, const gdi::Rect& rect, FrameStyle style) {
     FillWith(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, light);
     FillWith(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, dark);
     FillWith(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, dark);
+}
+
+void DrawButtonFrame(gdi::HDC dc, const gdi::Rect& rect, FrameStyle style) {
+    Draw3DRect(dc, rect, style, gdi::GetSysColor(base::COLOR_BTNFACE),
+               gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT), gdi::GetSysColor(base::COLOR_3DDKSHADOW));
 }
 
 } // namespace controls

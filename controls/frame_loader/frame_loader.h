@@ -8,29 +8,29 @@
 // Bytes in memory, no owner:
 //
 //   base::Result<std::unique_ptr<FrameLoader>> loader = FrameLoader::InitFrameLoader(0, LoadKind::Frame);
-//   base::Result<base::GlobalBlock> frame = (*loader)->DecodeBlob(bytes);   // the loader is spent
+//   base::Result<base::GlobalBlock> frame = (*loader)->DecodeBlob(bytes); // the loader is spent
 //
-// A file or URL for a control (the owner):
+// A file or URL for a control (the owner), which keeps only the load's id:
 //
-//   base::Result<std::unique_ptr<FrameLoader>> made = FrameLoader::InitFrameLoader(talk, frame,
-//   LoadKind::Frame); FrameLoader* running = made->get();          // kept to abort the load; never owned by
-//   the control uint32_t id = running->LoadId();             // to match the notices
-//   running->SetLoaderThumbnail(thumbnail);
-//   base::Result<LoadStart> start = FrameLoader::LoadFrameSource(std::move(*made), path,
-//   Decoding::Progressive);
+//   base::Result<std::unique_ptr<FrameLoader>> made =
+//       FrameLoader::InitFrameLoader(talk, frameIndex, LoadKind::Frame);
+//   uint32_t loadId = (*made)->LoadId(); // matches the notices; AbortRunningLoad(loadId) aborts
+//   (*made)->SetLoaderThumbnail(thumbnail);
+//   base::Result<LoadStart> start =
+//       FrameLoader::LoadFrameSource(std::move(*made), path, Decoding::Progressive);
 //
 // The owner contract:
 // - The owner (an IKavroTalk) is held with one reference from InitFrameLoader until the loader is
-//   deleted. It gets every notice of the load as request TalkLoadProgress (768) with a LoadNotice*;
+//   deleted. It gets every notice of the load as request TalkLoadProgress with a LoadNotice*;
 //   the notice carries the loader's LoadId, so a notice can be matched to the load it belongs to.
 // - A load that starts ends with exactly one last notice: one with done = 1 (success, or a failed
 //   decoding: 0x800403EA, also for a picture that the data left incomplete; 0x800403EE; 0x800403E8),
 //   or, for a download that fails or is aborted, one with done = 0 and 0x800403F5. Notices before
 //   it have done = 0 and a successful result. No notice follows the last one.
 // - The loader deletes itself right after the owner's CallControl for the last notice returns.
-//   From then on the owner's pointer dangles: forget it in the handler of the last notice. (The
-//   owner may call AbortLoad from inside any notice handler; it answers S_FALSE there once the last
-//   notice is on its way.)
+//   Owners therefore keep no pointer to a loader: they keep its LoadId and reach a running load
+//   through the table of live loads (live_loads.h). (An owner may abort from inside any notice
+//   handler; the abort answers S_FALSE there once the last notice is on its way.)
 // - The data of the last notice (a picture, or the undecoded bytes) passes to the owner with the
 //   call, unlocked, whether the owner uses it or not. Without an owner the loader frees it.
 // - LoadFrameSource either fails (nothing started: no notice was sent or will be, and the loader is
@@ -44,6 +44,8 @@
 //
 // Interface thread only: downloads report through the thread's message loop.
 
+#include "controls/frame_loader/decode_operation.h"
+#include "controls/frame_loader/live_loads.h"
 #include "controls/frame_loader/load_notice.h"
 #include "controls/talk/talk_interfaces.h"
 #include "platform/base/global_memory.h"
@@ -170,6 +172,11 @@ protected:
     // Rows of the picture were decoded since the last step reported any (the decoder's RowsReady):
     // the partial picture is there for the owner to show. Overridden by loaders that draw it.
     virtual void OnPartialRows();
+    // Whether a picture of this depth, decoded by this operation, becomes a frame: 8 or 24 bits.
+    virtual bool AcceptsDepth(int bitCount, DecodeOperation operation) const;
+    // The block a finished picture is handed over in: the frame as decoded. 0x800403E8 when no
+    // memory.
+    [[nodiscard]] virtual base::Result<base::GlobalBlock> FrameBlockOf(codec::Frame frame);
 
 private:
     friend class DownloadCallback;
@@ -203,6 +210,8 @@ private:
     // the outside library stood.
     std::unique_ptr<codec::Decoder> m_decoder;
     codec::Thumbnail m_thumbnail = codec::Thumbnail::None;
+    // The decoding the picture in progress gets.
+    DecodeOperation m_operation = DecodeOperation::General;
     base::HRESULT m_lastResult = base::S_OK;
     // The bytes received so far: borrowed from the caller of DecodeBlob, or held in m_data (its
     // first m_dataSize bytes; the block grows ahead of the data).

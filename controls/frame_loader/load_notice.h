@@ -1,6 +1,6 @@
 #pragma once
 // LoadNotice: what a frame loader tells the control that owns it about a load, with the talk
-// request TalkLoadProgress (768): bytes received, the finished picture or the undecoded bytes,
+// request TalkLoadProgress: bytes received, the finished picture or the undecoded bytes,
 // the result so far and whether the load is done. The loader owns the record; a receiver that
 // keeps anything of it copies it during the call.
 

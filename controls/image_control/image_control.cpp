@@ -3,7 +3,6 @@
 #include "controls/error_reporting/error_catalog.h"
 #include "imaging/blits/surface_ops.h"
 #include "imaging/kavro_error.h"
-#include "platform/gdi/colours.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/text.h"
 
@@ -64,13 +63,6 @@ KavroImage::KavroImage(com::Module* module)
         m_counted = std::make_unique<com::ModuleObject>(*module);
 }
 
-base::ColorRef KavroImage::Translate(uint32_t oleColour) const {
-    base::ColorRef colour = 0;
-    if (gdi::OleTranslateColor(oleColour, gdi::HPALETTE{}, &colour) != base::S_OK)
-        return oleColour & 0xFFFFFF;
-    return colour;
-}
-
 // ---- Frames ----
 
 base::HRESULT KavroImage::PutCurrentFrameValue(int16_t frame) {
@@ -79,7 +71,7 @@ base::HRESULT KavroImage::PutCurrentFrameValue(int16_t frame) {
     if (!check.apply)
         return check.result;
     SetCurrentFrameField(frame);
-    (void)m_face.SelectFrame(frame); // an entry that does not exist is ignored
+    (void)m_face.SelectFrame(frame); // a frame whose entry does not exist is not shown
     int32_t width = 0;
     int32_t height = 0;
     m_face.FrameSize(frame, width, height);
@@ -107,14 +99,16 @@ base::HRESULT KavroImage::PutMaxFrames(com::DispatchCall& call) {
         return check.result;
     ResizeLoaderTable(count);
     SetMaxFramesField(count);
+    // A count the put lets through gives a table within the set's bounds; a refusal leaves the
+    // old table, and frames beyond it are simply not shown.
     (void)m_face.SetFrameCount(count);
     if (CurrentFrame() >= count)
         (void)PutCurrentFrameValue(static_cast<int16_t>(count - 1));
     return base::S_OK;
 }
 
-int KavroImage::StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) {
-    return m_face.StoreFrame(frame, frameIndex);
+imaging::FrameHandover KavroImage::StoreFrameInFace(FramePtr frame, int32_t frameIndex) {
+    return m_face.StoreFrame(std::move(frame), frameIndex);
 }
 
 bool KavroImage::VisiblePictureSize(int32_t& width, int32_t& height) const {
@@ -122,13 +116,13 @@ bool KavroImage::VisiblePictureSize(int32_t& width, int32_t& height) const {
     return width != 0 && height != 0;
 }
 
-int KavroImage::StretchFrameToControl(int32_t frameIndex) {
+base::Result<void> KavroImage::StretchFrameToControl(int32_t frameIndex) {
     imaging::SurfaceSet& set = m_face.Surfaces();
-    if (set.SelectSurface(frameIndex + 1) != 0 || !set.Entry(frameIndex + 1))
-        return imaging::ErrIndexOutOfRange;
-    int code = imaging::ResizeSurface(set, ControlRect().width, ControlRect().height);
+    if (!set.Entry(frameIndex + 1) || !set.SelectSurface(frameIndex + 1))
+        return base::Failure{imaging::ErrIndexOutOfRange};
+    base::Result<void> resized = imaging::ResizeSurface(set, ControlRect().width, ControlRect().height);
     m_face.UpdateReadiness();
-    return code;
+    return resized;
 }
 
 codec::Thumbnail KavroImage::LoaderThumbnail() const {
@@ -137,92 +131,7 @@ codec::Thumbnail KavroImage::LoaderThumbnail() const {
     return static_cast<codec::Thumbnail>(m_thumbnail);
 }
 
-// ---- Look ----
-
-base::HRESULT KavroImage::GetTransparentColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_transparentColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutTransparentColor(com::DispatchCall& call) {
-    m_transparentColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetKeyColor(Translate(m_transparentColor));
-    NotifyBackdrop(TalkRepaint);
-    NotifyChanged(kImageTransparentColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::GetClickStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_clickStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutClickStyle(com::DispatchCall& call) {
-    m_clickStyle = call.Value().AsI4();
-    m_face.SetClickStyle(m_clickStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::GetBackStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_backStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutBackStyle(com::DispatchCall& call) {
-    m_backStyle = call.Value().AsI4();
-    m_face.SetBackStyle(m_backStyle);
-    NotifyBackdrop(TalkRepaint);
-    NotifyChanged(kImageBackStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::GetHiLite(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_hiLite));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutHiLite(com::DispatchCall& call) {
-    m_hiLite = call.Value().AsBoolValue();
-    m_face.SetHiLite(m_hiLite != 0);
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::GetHiLiteColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_hiLiteColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutHiLiteColor(com::DispatchCall& call) {
-    m_hiLiteColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetHiLiteColor(Translate(m_hiLiteColor));
-    NotifyChanged(kImageHiLiteColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::GetHiLiteWidth(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_hiLiteWidth));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutHiLiteWidth(com::DispatchCall& call) {
-    // Stored as given; the face bounds the pen it draws with.
-    m_hiLiteWidth = call.Value().AsI2();
-    m_face.SetHiLiteWidth(m_hiLiteWidth);
-    return base::S_OK;
-}
-
 // ---- Hot spots ----
-
-base::HRESULT KavroImage::GetNumHotSpots(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_numHotSpots));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutNumHotSpots(com::DispatchCall& call) {
-    m_numHotSpots = call.Value().AsI2();
-    m_face.SetHotSpotCount(m_numHotSpots);
-    return base::S_OK;
-}
 
 base::HRESULT KavroImage::HotSpotField(com::DispatchCall& call, int32_t RectXYWH::*field, bool put) {
     int32_t index = call.I4(0);
@@ -243,16 +152,6 @@ base::HRESULT KavroImage::HotSpotField(com::DispatchCall& call, int32_t RectXYWH
 }
 
 // ---- Other members ----
-
-base::HRESULT KavroImage::GetThumbnail(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_thumbnail));
-    return base::S_OK;
-}
-
-base::HRESULT KavroImage::PutThumbnail(com::DispatchCall& call) {
-    m_thumbnail = call.Value().AsI4();
-    return base::S_OK;
-}
 
 base::HRESULT KavroImage::GetFrameWidth(com::DispatchCall& call) {
     int32_t width = 0;
@@ -298,50 +197,39 @@ base::HRESULT KavroImage::MoveFrame(com::DispatchCall& call) {
     if (!sizeCheck.apply)
         return sizeCheck.result;
 
+    // Both entries exist: the checks above found a picture in each.
     imaging::SurfaceSet& set = m_face.Surfaces();
     int32_t source = CurrentFrame() + 1;
     int32_t target = destination + 1;
-    (void)set.SelectSurface(source);
     int32_t sourceWidth = 0;
     int32_t sourceHeight = 0;
-    (void)set.GetSurfaceSize(&sourceWidth, &sourceHeight);
+    (void)set.SelectSurface(source);
+    set.GetSurfaceSize(&sourceWidth, &sourceHeight);
     if (sourceWidth != width || sourceHeight != height) {
         // A failed resampling leaves the picture as it was (nothing is released).
-        if (int code = imaging::ResizeSurface(set, width, height); code != 0) {
+        if (base::Result<void> resized = imaging::ResizeSurface(set, width, height); !resized) {
             m_face.UpdateReadiness();
-            return Report(code);
+            return Report(resized.Error());
         }
     }
     (void)set.SelectSurface(target);
     set.SetSurfaceOrigin(left, top);
     (void)set.SelectSurface(source);
     set.SetSurfaceOrigin(0, 0);
-    int code = imaging::CopySurface(set, target, width, height, imaging::kStyleOfEntry);
-    if (code != 0) {
+    if (base::Result<void> copied = imaging::CopySurface(set, target, width, height, imaging::kStyleOfEntry);
+        !copied) {
         m_face.UpdateReadiness();
-        return Report(code);
+        return Report(copied.Error());
     }
     // The picture moved: the current frame's entry is released.
     (void)set.SelectSurface(source);
-    (void)set.FreeSurface();
+    set.FreeSurface();
     m_face.UpdateReadiness();
     return base::S_OK;
 }
 
 base::HRESULT KavroImage::PixelColor(com::DispatchCall& call) {
-    int16_t x = call.I2(0);
-    int16_t y = call.I2(1);
-    imaging::SurfaceSet& set = m_face.Surfaces();
-    base::ColorRef colour = 0;
-    int code = imaging::ErrBadParameter;
-    if (set.SelectSurface(CurrentFrame() + 1) == 0 && set.Entry(CurrentFrame() + 1))
-        code = imaging::PixelColor(set, x, y, &colour);
-    if (code != 0) {
-        call.SetArgument(2, com::Variant::FromI4(0));
-        return Report(imaging::ErrBadParameter);
-    }
-    call.SetArgument(2, com::Variant::FromI4(static_cast<int32_t>(colour)));
-    return base::S_OK;
+    return AnswerPixelColor(call, m_face.Surfaces(), CurrentFrame() + 1);
 }
 
 // ---- Events and look ----

@@ -28,7 +28,8 @@ class KavroImage final
 public:
     explicit KavroImage(com::Module* module = nullptr);
 
-    static const com::InterfaceInfo& DispatchTable() { return KavroImageInterface(); }
+    // The member table (the dispatch interface and its type information); in the class's file.
+    static const com::InterfaceInfo& DispatchTable();
     static const com::ControlClass& ControlClassInfo();
 
     // IKavroTalk
@@ -36,23 +37,10 @@ public:
         return ChildCallControl(request, data);
     }
 
-    // IKavroImage members of the image's own (the shared ones are the frames').
+    // IKavroImage members of the image's own with behaviour of their own (the plain ones are
+    // declared by descriptor in the member table, the shared ones are the frames').
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
     base::HRESULT PutMaxFrames(com::DispatchCall& call);
-    base::HRESULT GetTransparentColor(com::DispatchCall& call);
-    base::HRESULT PutTransparentColor(com::DispatchCall& call);
-    base::HRESULT GetClickStyle(com::DispatchCall& call);
-    base::HRESULT PutClickStyle(com::DispatchCall& call);
-    base::HRESULT GetBackStyle(com::DispatchCall& call);
-    base::HRESULT PutBackStyle(com::DispatchCall& call);
-    base::HRESULT GetHiLite(com::DispatchCall& call);
-    base::HRESULT PutHiLite(com::DispatchCall& call);
-    base::HRESULT GetHiLiteColor(com::DispatchCall& call);
-    base::HRESULT PutHiLiteColor(com::DispatchCall& call);
-    base::HRESULT GetHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT PutHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT GetNumHotSpots(com::DispatchCall& call);
-    base::HRESULT PutNumHotSpots(com::DispatchCall& call);
     base::HRESULT GetHotSpotLeft(com::DispatchCall& call) {
         return HotSpotField(call, &RectXYWH::left, false);
     }
@@ -73,8 +61,6 @@ public:
     base::HRESULT PutHotSpotHeight(com::DispatchCall& call) {
         return HotSpotField(call, &RectXYWH::height, true);
     }
-    base::HRESULT GetThumbnail(com::DispatchCall& call);
-    base::HRESULT PutThumbnail(com::DispatchCall& call);
     base::HRESULT GetFrameWidth(com::DispatchCall& call);
     base::HRESULT GetFrameHeight(com::DispatchCall& call);
     base::HRESULT Clear(com::DispatchCall& call);
@@ -90,15 +76,14 @@ protected:
     void DrawDesignContent(user::HDC dc, const user::RECT& bounds) override;
     // FramedChild
     base::HRESULT PutCurrentFrameValue(int16_t frame) override;
-    int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) override;
+    imaging::FrameHandover StoreFrameInFace(FramePtr frame, int32_t frameIndex) override;
     bool VisiblePictureSize(int32_t& width, int32_t& height) const override;
-    int StretchFrameToControl(int32_t frameIndex) override;
+    base::Result<void> StretchFrameToControl(int32_t frameIndex) override;
     imaging::SurfaceSet& FrameSurfaces() override { return m_face.Surfaces(); }
     codec::Thumbnail LoaderThumbnail() const override;
 
 private:
     base::HRESULT HotSpotField(com::DispatchCall& call, int32_t RectXYWH::*field, bool put);
-    base::ColorRef Translate(uint32_t oleColour) const;
 
     ImageFace m_face;
     std::unique_ptr<com::ModuleObject> m_counted;

@@ -3,6 +3,8 @@
 
 #include "controls/image_control/image_control.h"
 
+#include "controls/child_frame/frame_members.h"
+#include "controls/drawing/ole_colour.h"
 #include "platform/com/class_ids.h"
 
 #include <new>
@@ -29,74 +31,6 @@ constexpr com::MemberInfo IndexedPut(std::string_view name, com::DispId dispid, 
     member.argumentCount = 2;
     return member;
 }
-
-#define KAVRO_IMAGE_PROPERTY(Name, Type, Owner)                                                              \
-    com::PropertyGet(#Name, kImage##Name, VariantType::Type, Bind<KavroImage, &Owner::Get##Name>()),         \
-        com::PropertyPut(#Name, kImage##Name, VariantType::Type, Bind<KavroImage, &Owner::Put##Name>())
-
-constexpr com::MemberInfo kMembers[] = {
-    KAVRO_IMAGE_PROPERTY(Enabled, Bool, ChildFrame),
-    com::PropertyGet("Window", kImageWindow, VariantType::I4,
-                     Bind<KavroImage, &ChildFrame::GetWindowHandle>()),
-    com::PropertyGet("ReadyState", kImageReadyState, VariantType::I4,
-                     Bind<KavroImage, &FramedChild::GetReadyState>()),
-    KAVRO_IMAGE_PROPERTY(ZLevel, I4, ChildFrame),
-    KAVRO_IMAGE_PROPERTY(FrameFile, String, FramedChild),
-    KAVRO_IMAGE_PROPERTY(CurrentFrame, I2, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AutoStretch, Bool, FramedChild),
-    KAVRO_IMAGE_PROPERTY(MaxFrames, I2, KavroImage),
-    KAVRO_IMAGE_PROPERTY(TransparentColor, I4, KavroImage),
-    KAVRO_IMAGE_PROPERTY(ClickStyle, I4, KavroImage),
-    KAVRO_IMAGE_PROPERTY(BackStyle, I4, KavroImage),
-    KAVRO_IMAGE_PROPERTY(HiLite, Bool, KavroImage),
-    KAVRO_IMAGE_PROPERTY(HiLiteColor, I4, KavroImage),
-    KAVRO_IMAGE_PROPERTY(HiLiteWidth, I2, KavroImage),
-    KAVRO_IMAGE_PROPERTY(NumHotSpots, I2, KavroImage),
-    IndexedGet("HotSpotLeft", kImageHotSpotLeft, Bind<KavroImage, &KavroImage::GetHotSpotLeft>()),
-    IndexedPut("HotSpotLeft", kImageHotSpotLeft, Bind<KavroImage, &KavroImage::PutHotSpotLeft>()),
-    IndexedGet("HotSpotTop", kImageHotSpotTop, Bind<KavroImage, &KavroImage::GetHotSpotTop>()),
-    IndexedPut("HotSpotTop", kImageHotSpotTop, Bind<KavroImage, &KavroImage::PutHotSpotTop>()),
-    IndexedGet("HotSpotWidth", kImageHotSpotWidth, Bind<KavroImage, &KavroImage::GetHotSpotWidth>()),
-    IndexedPut("HotSpotWidth", kImageHotSpotWidth, Bind<KavroImage, &KavroImage::PutHotSpotWidth>()),
-    IndexedGet("HotSpotHeight", kImageHotSpotHeight, Bind<KavroImage, &KavroImage::GetHotSpotHeight>()),
-    IndexedPut("HotSpotHeight", kImageHotSpotHeight, Bind<KavroImage, &KavroImage::PutHotSpotHeight>()),
-    KAVRO_IMAGE_PROPERTY(AutoSize, Bool, ChildFrame),
-    KAVRO_IMAGE_PROPERTY(Dither, Bool, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AnimEnabled, Bool, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AnimRate, I4, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AnimLoop, Bool, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AnimStartFrame, I2, FramedChild),
-    KAVRO_IMAGE_PROPERTY(AnimEndFrame, I2, FramedChild),
-    KAVRO_IMAGE_PROPERTY(Updates, Bool, ChildFrame),
-    KAVRO_IMAGE_PROPERTY(Thumbnail, I4, KavroImage),
-    com::PropertyGet("FrameWidth", kImageFrameWidth, VariantType::I4,
-                     Bind<KavroImage, &KavroImage::GetFrameWidth>()),
-    com::PropertyGet("FrameHeight", kImageFrameHeight, VariantType::I4,
-                     Bind<KavroImage, &KavroImage::GetFrameHeight>()),
-    KAVRO_IMAGE_PROPERTY(StretchMode, I2, FramedChild),
-    com::Method("Clear", kImageClear, {}, VariantType::Empty, Bind<KavroImage, &KavroImage::Clear>()),
-    com::Method("LoadFrameHandle", kImageLoadFrameHandle, {{"hDibInfo", VariantType::I4}}, VariantType::Empty,
-                Bind<KavroImage, &FramedChild::LoadFrameHandle>()),
-    com::Method("LoadBlob", kImageLoadBlob,
-                {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}}, VariantType::Empty,
-                Bind<KavroImage, &FramedChild::LoadBlob>()),
-    com::Method("Abort", kImageAbort, {}, VariantType::Empty, Bind<KavroImage, &FramedChild::Abort>()),
-    com::Method("AbortFrame", kImageAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                Bind<KavroImage, &FramedChild::AbortFrame>()),
-    com::Method("MoveFrame", kImageMoveFrame,
-                {{"Destination", VariantType::I2},
-                 {"Left", VariantType::I2},
-                 {"Top", VariantType::I2},
-                 {"Width", VariantType::I2},
-                 {"Height", VariantType::I2}},
-                VariantType::Empty, Bind<KavroImage, &KavroImage::MoveFrame>()),
-    com::Method("PixelColor", kImagePixelColor,
-                {{"x", VariantType::I2}, {"y", VariantType::I2}, {"Color", VariantType::I4, true}},
-                VariantType::Empty, Bind<KavroImage, &KavroImage::PixelColor>()),
-    com::Method("About", kImageAbout, {}, VariantType::Empty, Bind<KavroImage, &ChildFrame::About>()),
-};
-
-#undef KAVRO_IMAGE_PROPERTY
 
 constexpr com::ArgumentInfo kButton{"Button", VariantType::I2};
 constexpr com::ArgumentInfo kShift{"Shift", VariantType::I2};
@@ -127,19 +61,103 @@ constexpr com::MemberInfo kEvents[] = {
                 {"Frame", VariantType::I2}}),
 };
 
-constexpr com::InterfaceInfo kInterface{com::kIidKavroImage, "IKavroImage", com::InterfaceKind::Dual,
-                                        kMembers, "IKavroImage Interface"};
 constexpr com::InterfaceInfo kEventsInterface{com::kIidKavroImageEvents, "IKavroImageEvents",
                                               com::InterfaceKind::Events, kEvents,
                                               "Event interface for KavroImage Control"};
-constexpr com::CoclassInfo kClass{
-    com::kClsidKavroImage,  "KavroImage", kKavroImageProgId, kKavroImageVersionIndependentProgId,
-    kKavroImageDescription, &kInterface,  &kEventsInterface, true};
-
 } // namespace
 
-const com::InterfaceInfo& KavroImageInterface() {
+const com::InterfaceInfo& KavroImage::DispatchTable() {
+    using K = KavroImage;
+    static constexpr auto kTransparentColor =
+        com::Field(&K::m_transparentColor)
+            .OnChange([](K& self) {
+                self.m_face.SetKeyColor(TranslateOleColour(self.m_transparentColor));
+                self.NotifyBackdrop(TalkRepaint);
+            })
+            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kClickStyle =
+        com::Field(&K::m_clickStyle).OnChange([](K& self) { self.m_face.SetClickStyle(self.m_clickStyle); });
+    static constexpr auto kBackStyle = com::Field(&K::m_backStyle)
+                                           .OnChange([](K& self) {
+                                               self.m_face.SetBackStyle(self.m_backStyle);
+                                               self.NotifyBackdrop(TalkRepaint);
+                                           })
+                                           .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kHiLite =
+        com::Field(&K::m_hiLite).OnChange([](K& self) { self.m_face.SetHiLite(self.m_hiLite != 0); });
+    static constexpr auto kHiLiteColor =
+        com::Field(&K::m_hiLiteColor)
+            .OnChange([](K& self) { self.m_face.SetHiLiteColor(TranslateOleColour(self.m_hiLiteColor)); })
+            .Effects(com::kPutNotifiesChanged);
+    // Stored as given; the face bounds the pen it draws with.
+    static constexpr auto kHiLiteWidth = com::Field(&K::m_hiLiteWidth).OnChange([](K& self) {
+        self.m_face.SetHiLiteWidth(self.m_hiLiteWidth);
+    });
+    static constexpr auto kNumHotSpots = com::Field(&K::m_numHotSpots).OnChange([](K& self) {
+        self.m_face.SetHotSpotCount(self.m_numHotSpots);
+    });
+    static constexpr auto kThumbnail = com::Field(&K::m_thumbnail);
+
+    static constexpr auto kMembers = com::MemberTable(
+        com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kImageEnabled, VariantType::Bool),
+        com::PropertyGet("Window", kImageWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
+        com::PlainGet<K>("ReadyState", kImageReadyState, VariantType::I4, FramedChild::kReadyState),
+        com::PlainProperty<K>("ZLevel", kImageZLevel, VariantType::I4, ChildFrame::kZLevel),
+        com::Property<K, &K::GetFrameFile, &K::PutFrameFile>("FrameFile", kImageFrameFile,
+                                                             VariantType::String),
+        com::Property<K, &K::GetCurrentFrame, &K::PutCurrentFrame>("CurrentFrame", kImageCurrentFrame,
+                                                                   VariantType::I2),
+        com::PlainProperty<K>("AutoStretch", kImageAutoStretch, VariantType::Bool, FramedChild::kAutoStretch),
+        com::Property<K, &K::GetMaxFrames, &K::PutMaxFrames>("MaxFrames", kImageMaxFrames, VariantType::I2),
+        com::PlainProperty<K>("TransparentColor", kImageTransparentColor, VariantType::I4, kTransparentColor),
+        com::PlainProperty<K>("ClickStyle", kImageClickStyle, VariantType::I4, kClickStyle),
+        com::PlainProperty<K>("BackStyle", kImageBackStyle, VariantType::I4, kBackStyle),
+        com::PlainProperty<K>("HiLite", kImageHiLite, VariantType::Bool, kHiLite),
+        com::PlainProperty<K>("HiLiteColor", kImageHiLiteColor, VariantType::I4, kHiLiteColor),
+        com::PlainProperty<K>("HiLiteWidth", kImageHiLiteWidth, VariantType::I2, kHiLiteWidth),
+        com::PlainProperty<K>("NumHotSpots", kImageNumHotSpots, VariantType::I2, kNumHotSpots),
+        IndexedGet("HotSpotLeft", kImageHotSpotLeft, Bind<K, &K::GetHotSpotLeft>()),
+        IndexedPut("HotSpotLeft", kImageHotSpotLeft, Bind<K, &K::PutHotSpotLeft>()),
+        IndexedGet("HotSpotTop", kImageHotSpotTop, Bind<K, &K::GetHotSpotTop>()),
+        IndexedPut("HotSpotTop", kImageHotSpotTop, Bind<K, &K::PutHotSpotTop>()),
+        IndexedGet("HotSpotWidth", kImageHotSpotWidth, Bind<K, &K::GetHotSpotWidth>()),
+        IndexedPut("HotSpotWidth", kImageHotSpotWidth, Bind<K, &K::PutHotSpotWidth>()),
+        IndexedGet("HotSpotHeight", kImageHotSpotHeight, Bind<K, &K::GetHotSpotHeight>()),
+        IndexedPut("HotSpotHeight", kImageHotSpotHeight, Bind<K, &K::PutHotSpotHeight>()),
+        com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kImageAutoSize, VariantType::Bool),
+        com::PlainProperty<K>("Dither", kImageDither, VariantType::Bool, FramedChild::kDither),
+        AnimationMembers<K>({.enabled = kImageAnimEnabled,
+                             .rate = kImageAnimRate,
+                             .loop = kImageAnimLoop,
+                             .startFrame = kImageAnimStartFrame,
+                             .endFrame = kImageAnimEndFrame}),
+        com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kImageUpdates, VariantType::Bool),
+        com::PlainProperty<K>("Thumbnail", kImageThumbnail, VariantType::I4, kThumbnail),
+        com::PropertyGet("FrameWidth", kImageFrameWidth, VariantType::I4, Bind<K, &K::GetFrameWidth>()),
+        com::PropertyGet("FrameHeight", kImageFrameHeight, VariantType::I4, Bind<K, &K::GetFrameHeight>()),
+        com::PlainProperty<K>("StretchMode", kImageStretchMode, VariantType::I2, FramedChild::kStretchMode),
+        FrameLoadMembers<K>({.clear = kImageClear,
+                             .loadFrameHandle = kImageLoadFrameHandle,
+                             .loadBlob = kImageLoadBlob,
+                             .abort = kImageAbort,
+                             .abortFrame = kImageAbortFrame}),
+        com::Method("MoveFrame", kImageMoveFrame,
+                    {{"Destination", VariantType::I2},
+                     {"Left", VariantType::I2},
+                     {"Top", VariantType::I2},
+                     {"Width", VariantType::I2},
+                     {"Height", VariantType::I2}},
+                    VariantType::Empty, Bind<K, &K::MoveFrame>()),
+        PixelColorMethod<K>(kImagePixelColor),
+        com::Method("About", kImageAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
+
+    static constexpr com::InterfaceInfo kInterface{
+        com::kIidKavroImage, "IKavroImage", com::InterfaceKind::Dual, kMembers, "IKavroImage Interface"};
     return kInterface;
+}
+
+const com::InterfaceInfo& KavroImageInterface() {
+    return KavroImage::DispatchTable();
 }
 
 const com::InterfaceInfo& KavroImageEventsInterface() {
@@ -147,6 +165,10 @@ const com::InterfaceInfo& KavroImageEventsInterface() {
 }
 
 const com::CoclassInfo& KavroImageClass() {
+    static const com::CoclassInfo kClass{com::kClsidKavroImage,  "KavroImage",
+                                         kKavroImageProgId,      kKavroImageVersionIndependentProgId,
+                                         kKavroImageDescription, &KavroImage::DispatchTable(),
+                                         &kEventsInterface,      true};
     return kClass;
 }
 

@@ -1,27 +1,18 @@
 #include "controls/image_control/image_face.h"
 
 #include "controls/child_frame/composite_entry.h"
+#include "controls/drawing/highlight_outline.h"
 #include "imaging/blits/surface_ops.h"
-#include "imaging/frames/global_ptr.h"
 #include "imaging/kavro_error.h"
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/drawing.h"
-#include "platform/gdi/objects.h"
-#include "platform/gdi/palette.h"
 
 #include <algorithm>
 
 namespace controls {
-namespace {
-
-// The widest highlight pen: wider ones only fill the picture and cost the renderer for nothing.
-constexpr int32_t kMaxHiLiteWidth = 256;
-
-} // namespace
 
 ImageFace::ImageFace() {
+    // Two entries are always had: the count is within the set's bounds and the table is small.
     (void)m_set.InitSurfaceSet(2);
-    if (m_set.SelectSurface(1) == 0)
+    if (m_set.SelectSurface(1))
         m_set.SetSurfaceStyle(imaging::kStyleKeyed);
 }
 
@@ -32,13 +23,11 @@ uint32_t ImageFace::FaceState() const {
 
 void ImageFace::UpdateReadiness() {
     const imaging::Surface* entry = m_set.Entry(m_frameEntry);
-    m_hasFrame = entry && entry->header ? 1 : 0;
+    m_hasFrame = entry && entry->header;
     if (m_hasFrame && m_hasComposite) {
-        (void)m_set.SelectSurface(m_frameEntry);
-        (void)m_set.GetSurfaceSize(&m_width, &m_height);
-        m_ready = 1;
+        m_ready = m_set.SelectSurface(m_frameEntry) && m_set.GetSurfaceSize(&m_width, &m_height);
     } else {
-        m_ready = 0;
+        m_ready = false;
         if (!m_hasFrame)
             m_width = m_height = 0;
     }
@@ -46,66 +35,67 @@ void ImageFace::UpdateReadiness() {
 
 void ImageFace::FaceSetSurface(const SurfaceInfo* surface) {
     if (!AttachComposite(m_set, surface)) {
-        m_hasComposite = 0;
-        m_ready = 0;
+        m_hasComposite = false;
+        m_ready = false;
         return;
     }
-    m_hasComposite = 1;
+    m_hasComposite = true;
     UpdateReadiness();
 }
 
 void ImageFace::FaceClear() {
     FreeFrameEntries(m_set);
-    m_hasFrame = 0;
-    m_ready = 0;
-    m_pressed = 0;
-    m_regionPressed = 0;
+    m_hasFrame = false;
+    m_ready = false;
+    m_pressed = false;
+    m_regionPressed = false;
     m_hotSpots.clear();
     m_frameEntry = 1;
     m_width = m_height = 0;
 }
 
-int ImageFace::StoreFrame(imaging::PackedDib* frame, int32_t frameIndex) {
+imaging::FrameHandover ImageFace::StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                             int32_t frameIndex) {
     int32_t index = frameIndex + 1;
-    if (!m_set.Entry(index)) {
-        (void)imaging::FreeGlobalPtr(frame);
-        return imaging::ErrIndexOutOfRange;
-    }
-    (void)m_set.SelectSurface(index);
-    int code = m_set.AttachFrameDib(frame, gdi::HPALETTE{}, imaging::kOwnedFrame);
-    if (code != 0)
-        return code;
+    if (!m_set.Entry(index) || !m_set.SelectSurface(index))
+        return imaging::FrameHandover::Refused(base::Failure{imaging::ErrIndexOutOfRange}, std::move(frame));
+    imaging::FrameHandover stored = m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE{});
+    if (!stored)
+        return stored;
     m_set.SetSurfaceStyle(m_backStyle);
     m_set.SetSurfaceKeyColor(m_keyColor);
     UpdateReadiness();
-    return 0;
+    return stored;
 }
 
-int ImageFace::SelectFrame(int32_t frameIndex) {
+base::Result<void> ImageFace::SelectFrame(int32_t frameIndex) {
     if (!m_set.Entry(frameIndex + 1))
-        return imaging::ErrIndexOutOfRange;
+        return base::Failure{imaging::ErrIndexOutOfRange};
     m_frameEntry = frameIndex + 1;
-    (void)m_set.SelectSurface(m_frameEntry);
-    (void)m_set.GetSurfaceSize(&m_width, &m_height);
+    if (m_set.SelectSurface(m_frameEntry))
+        m_set.GetSurfaceSize(&m_width, &m_height); // zeros while the frame has no picture
     UpdateReadiness();
-    return 0;
+    return {};
 }
 
-int ImageFace::SetFrameCount(int32_t count) {
+base::Result<void> ImageFace::SetFrameCount(int32_t count) {
     int32_t entries = (count < 1 || count > 0x7FFFFFFE) ? 2 : count + 1;
     int32_t before = m_set.Count();
-    int code = m_set.SetSurfaceCount(entries);
-    if (code != 0)
-        return code;
-    for (int32_t index = std::max(before, 1); index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceStyle(m_backStyle);
-        m_set.SetSurfaceKeyColor(m_keyColor);
-    }
+    if (base::Result<void> resized = m_set.SetSurfaceCount(entries); !resized)
+        return resized;
+    for (int32_t index = std::max(before, 1); index < m_set.Count(); ++index)
+        StyleEntry(index);
     if (m_frameEntry >= m_set.Count())
         m_frameEntry = 1;
     UpdateReadiness();
-    return 0;
+    return {};
+}
+
+void ImageFace::StyleEntry(int32_t index) {
+    if (!m_set.SelectSurface(index))
+        return;
+    m_set.SetSurfaceStyle(m_backStyle);
+    m_set.SetSurfaceKeyColor(m_keyColor);
 }
 
 void ImageFace::FrameSize(int32_t frameIndex, int32_t& width, int32_t& height) const {
@@ -126,8 +116,8 @@ bool ImageFace::FrameHasPicture(int32_t frameIndex) const {
 }
 
 void ImageFace::ReleaseFrame(int32_t frameIndex) {
-    if (m_set.SelectSurface(frameIndex + 1) == 0 && m_set.Entry(frameIndex + 1))
-        (void)m_set.FreeSurface();
+    if (m_set.Entry(frameIndex + 1) && m_set.SelectSurface(frameIndex + 1))
+        m_set.FreeSurface();
     UpdateReadiness();
 }
 
@@ -140,19 +130,17 @@ void ImageFace::SetBackStyle(int32_t style) {
     if (style != imaging::kStyleKeyed && style != imaging::kStyleOpaque)
         return;
     m_backStyle = style;
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceStyle(style);
-    }
+    for (int32_t index = 1; index < m_set.Count(); ++index)
+        StyleEntry(index);
+    // The shown entry is current again; one beyond the table leaves the last styled one current.
     (void)m_set.SelectSurface(m_frameEntry);
 }
 
 void ImageFace::SetKeyColor(base::ColorRef colour) {
     m_keyColor = colour;
-    for (int32_t index = 1; index < m_set.Count(); ++index) {
-        (void)m_set.SelectSurface(index);
-        m_set.SetSurfaceKeyColor(colour);
-    }
+    for (int32_t index = 1; index < m_set.Count(); ++index)
+        StyleEntry(index);
+    // As above: the shown entry is current again.
     (void)m_set.SelectSurface(m_frameEntry);
 }
 
@@ -173,10 +161,8 @@ void ImageFace::FaceSetPosition(int32_t x, int32_t y) {
 bool ImageFace::HitTest(int32_t x, int32_t y) {
     if (!imaging::XYWHContains(PictureRect(), x, y))
         return false;
-    if (m_clickStyle == 1 && m_ready) {
-        (void)m_set.SelectSurface(m_frameEntry);
-        return imaging::HitTestSurface(m_set, x - m_x, y - m_y) != 0;
-    }
+    if (m_clickStyle == 1 && m_ready)
+        return m_set.SelectSurface(m_frameEntry) && imaging::HitTestSurface(m_set, x - m_x, y - m_y);
     return true;
 }
 
@@ -194,9 +180,9 @@ int32_t ImageFace::RegionAt(int32_t x, int32_t y) const {
 MouseActions ImageFace::FacePress(int32_t x, int32_t y) {
     MouseActions actions = kActionMouseDown;
     if (m_ready && HitTest(x, y)) {
-        m_pressed = 1;
+        m_pressed = true;
         if (RegionAt(x, y) == m_currentRegion) {
-            m_regionPressed = 1;
+            m_regionPressed = true;
             actions |= kActionRegionDown;
         }
     }
@@ -212,35 +198,35 @@ MouseActions ImageFace::FaceMove(int32_t x, int32_t y) {
     int32_t region = inside ? RegionAt(x, y) : -1;
     if (inside && !m_pointerInside) {
         if (m_hiLite && !HasHotSpots()) {
-            m_lit = 1;
+            m_lit = true;
             repaint = true;
         }
         actions |= kActionMouseEnter;
-        m_pointerInside = 1;
+        m_pointerInside = true;
     }
     if (!inside && m_pointerInside) {
         if (m_lit && !HasHotSpots()) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionMouseLeave;
-        m_pointerInside = 0;
+        m_pointerInside = false;
     }
     if (inside || m_pressed)
         actions |= kActionMouseMove;
     if (region != m_currentRegion && m_inRegion) {
         if (m_lit) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionRegionLeave;
-        m_inRegion = 0;
+        m_inRegion = false;
     }
     if (inside && region != -1 && !m_inRegion) {
         m_currentRegion = region;
-        m_inRegion = 1;
+        m_inRegion = true;
         if (m_hiLite) {
-            m_lit = 1;
+            m_lit = true;
             repaint = true;
         }
         actions |= kActionRegionEnter;
@@ -266,11 +252,11 @@ MouseActions ImageFace::FaceRelease(int32_t x, int32_t y) {
             actions |= kActionRegionClick;
     } else if (m_regionPressed) {
         if (m_lit) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionRegionLeave;
-        m_inRegion = 0;
+        m_inRegion = false;
     }
     if (m_pressed)
         actions |= kActionMouseUp;
@@ -278,14 +264,14 @@ MouseActions ImageFace::FaceRelease(int32_t x, int32_t y) {
         actions |= kActionClick;
     if (!inside && m_pointerInside) {
         if (m_lit && !HasHotSpots()) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionMouseLeave;
-        m_pointerInside = 0;
+        m_pointerInside = false;
     }
-    m_regionPressed = 0;
-    m_pressed = 0;
+    m_regionPressed = false;
+    m_pressed = false;
     if (repaint)
         actions |= kActionRepaint;
     return actions;
@@ -294,11 +280,10 @@ MouseActions ImageFace::FaceRelease(int32_t x, int32_t y) {
 void ImageFace::FacePaint(const RectXYWH& area) {
     if (!m_ready)
         return;
-    (void)m_set.SelectSurface(0);
-    m_set.SetSurfaceOrigin(area.left, area.top);
-    (void)m_set.SelectSurface(m_frameEntry);
-    m_set.SetSurfaceOrigin(area.left - m_x, area.top - m_y);
-    (void)imaging::CopySurface(m_set, 0, area.width, area.height, imaging::kStyleOfEntry);
+    // A copy that fails leaves the picture out of this area of the composite: a paint has no one
+    // to tell, and the next repaint tries again.
+    if (!CopyIntoComposite(m_set, m_frameEntry, area, m_x, m_y))
+        return;
     if (m_lit && m_hiLite)
         DrawHighlight();
 }
@@ -320,24 +305,10 @@ void ImageFace::DrawHighlight() {
     const imaging::Surface* composite = m_set.Entry(0);
     if (!composite || !composite->dc)
         return;
-    gdi::HDC dc = composite->dc;
-    gdi::HPALETTE previousPalette;
-    bool palette = static_cast<bool>(composite->palette);
-    if (palette) {
-        previousPalette = gdi::SelectPalette(dc, composite->palette, false);
-        (void)gdi::RealizePalette(dc);
-    }
-    int32_t width = std::clamp(m_hiLiteWidth, 0, kMaxHiLiteWidth);
-    gdi::HPEN pen = gdi::CreatePen(gdi::PS_INSIDEFRAME, width, m_hiLiteColor);
-    gdi::HPEN previousPen = gdi::SelectObject(dc, pen);
-    gdi::HGDIOBJ previousBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_BRUSH));
-    (void)gdi::Rectangle(dc, clipped.left, clipped.top, clipped.left + clipped.width,
-                         clipped.top + clipped.height);
-    gdi::SelectObject(dc, previousBrush);
-    gdi::SelectObject(dc, previousPen);
-    gdi::DeleteObject(pen);
-    if (palette)
-        gdi::SelectPalette(dc, previousPalette, false);
+    DrawHighlightOutline(
+        composite->dc, composite->palette,
+        gdi::Rect{clipped.left, clipped.top, clipped.left + clipped.width, clipped.top + clipped.height},
+        m_hiLiteWidth, m_hiLiteColor);
 }
 
 } // namespace controls

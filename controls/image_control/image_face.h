@@ -25,16 +25,18 @@ public:
     MouseActions FaceMove(int32_t x, int32_t y) override;
     MouseActions FaceRelease(int32_t x, int32_t y) override;
     void FaceSetPosition(int32_t x, int32_t y) override;
-    void FaceSetVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    void FaceSetVisible(bool visible) override { m_visible = visible; }
     uint32_t FaceState() const override;
 
-    // Takes the locked, checked frame as frame n (entry n + 1), owned. A bare code.
-    [[nodiscard]] int StoreFrame(imaging::PackedDib* frame, int32_t frameIndex);
+    // Takes the checked frame as frame n (entry n + 1), which owns it from then on. Refused with
+    // 1005 when the entry does not exist; the frame then comes back.
+    [[nodiscard]] imaging::FrameHandover StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                                    int32_t frameIndex);
     // Selects frame n as the shown one; 1005 when its entry does not exist.
-    [[nodiscard]] int SelectFrame(int32_t frameIndex);
+    [[nodiscard]] base::Result<void> SelectFrame(int32_t frameIndex);
     // Gives the set count + 1 entries (2 for a count outside 1 to 0x7FFFFFFE); new entries get
-    // the key colour and back style.
-    [[nodiscard]] int SetFrameCount(int32_t count);
+    // the key colour and back style. The surface set's failure when it cannot.
+    [[nodiscard]] base::Result<void> SetFrameCount(int32_t count);
     // The size of frame n's picture (0, 0 without one).
     void FrameSize(int32_t frameIndex, int32_t& width, int32_t& height) const;
     bool FrameHasPicture(int32_t frameIndex) const;
@@ -44,7 +46,7 @@ public:
     void SetClickStyle(int32_t style);
     void SetBackStyle(int32_t style);
     void SetKeyColor(base::ColorRef colour);
-    void SetHiLite(bool on) { m_hiLite = on ? 1 : 0; }
+    void SetHiLite(bool on) { m_hiLite = on; }
     void SetHiLiteColor(base::ColorRef colour) { m_hiLiteColor = colour; }
     void SetHiLiteWidth(int32_t width) { m_hiLiteWidth = width; }
     // n entries, existing ones kept, new ones zero; 0 or a negative n: no table.
@@ -56,28 +58,30 @@ public:
     const imaging::SurfaceSet& Surfaces() const { return m_set; }
     int32_t FrameEntry() const { return m_frameEntry; }
     RectXYWH PictureRect() const { return RectXYWH{m_x, m_y, m_width, m_height}; }
-    bool Lit() const { return m_lit != 0; }
+    bool Lit() const { return m_lit; }
     int32_t CurrentRegion() const { return m_currentRegion; }
     // Recomputes hasFrame and readiness from the current frame's entry.
     void UpdateReadiness();
 
 private:
     bool HitTest(int32_t x, int32_t y);
+    // Gives entry n the face's back style and key colour.
+    void StyleEntry(int32_t index);
     int32_t RegionAt(int32_t x, int32_t y) const;
     bool HasHotSpots() const { return !m_hotSpots.empty(); }
     void DrawHighlight();
 
     imaging::SurfaceSet m_set;
-    int32_t m_hasFrame = 0;
-    int32_t m_hasComposite = 0;
-    int32_t m_ready = 0;
-    int32_t m_inRegion = 0;
-    int32_t m_regionPressed = 0;
-    int32_t m_pointerInside = 0;
-    int32_t m_pressed = 0;
-    int32_t m_visible = 1;
-    int32_t m_hiLite = 0;
-    int32_t m_lit = 0;
+    bool m_hasFrame = false;
+    bool m_hasComposite = false;
+    bool m_ready = false;
+    bool m_inRegion = false;
+    bool m_regionPressed = false;
+    bool m_pointerInside = false;
+    bool m_pressed = false;
+    bool m_visible = true;
+    bool m_hiLite = false;
+    bool m_lit = false;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

@@ -1,10 +1,9 @@
 #include "controls/label_control/label_control.h"
 
+#include "controls/drawing/ole_colour.h"
 #include "controls/error_reporting/error_catalog.h"
-#include "controls/talk/find_backdrop.h"
 #include "imaging/kavro_error.h"
 #include "platform/base/code_page.h"
-#include "platform/gdi/colours.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/text.h"
 
@@ -55,7 +54,7 @@ KavroLabel::KavroLabel(com::Module* module)
     InitAutoSize(0);
     m_face.SetFont(m_fontObject->Font().Handle());
     m_face.SetWordWrap(false);
-    m_face.SetBackColor(Translate(m_backColor));
+    m_face.SetBackColor(TranslateOleColour(m_backColor));
 }
 
 base::HRESULT KavroLabel::CallControl(uint32_t request, uintptr_t data) {
@@ -75,16 +74,8 @@ base::HRESULT KavroLabel::CallControl(uint32_t request, uintptr_t data) {
     return ChildCallControl(request, data);
 }
 
-base::ColorRef KavroLabel::Translate(uint32_t oleColour) const {
-    base::ColorRef colour = 0;
-    if (gdi::OleTranslateColor(oleColour, gdi::HPALETTE{}, &colour) != base::S_OK)
-        return oleColour & 0xFFFFFF;
-    return colour;
-}
-
 void KavroLabel::Repaint() {
-    com::ComPtr<IBackTalk> backdrop;
-    bool found = FindBackdrop(Hwnd(), ClientSite(), backdrop) == base::S_OK && backdrop;
+    bool found = BackdropAnswers();
     if (found)
         NotifyBackdrop(TalkRepaint);
     if (!found || !UserMode())
@@ -197,106 +188,6 @@ base::HRESULT KavroLabel::GetLabelAutoSize(com::DispatchCall& call) {
 
 base::HRESULT KavroLabel::PutLabelAutoSize(com::DispatchCall& call) {
     SetAutoSizeValue(call.Value().AsBoolValue());
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::GetWordWrap(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_wordWrap));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutWordWrap(com::DispatchCall& call) {
-    m_wordWrap = call.Value().AsBoolValue();
-    m_face.SetWordWrap(m_wordWrap != 0);
-    SetAutoSizeValue(m_autoSize);
-    return base::S_OK;
-}
-
-// ---- Look ----
-
-base::HRESULT KavroLabel::GetTextColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_textColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutTextColor(com::DispatchCall& call) {
-    m_textColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetTextColor(Translate(m_textColor));
-    Repaint();
-    NotifyChanged(kLabelTextColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::GetHiLite(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromBoolValue(m_hiLite));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutHiLite(com::DispatchCall& call) {
-    m_hiLite = call.Value().AsBoolValue();
-    m_face.SetHiLite(m_hiLite != 0);
-    SetAutoSizeValue(m_autoSize);
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::GetHiLiteColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_hiLiteColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutHiLiteColor(com::DispatchCall& call) {
-    m_hiLiteColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetHiLiteColor(Translate(m_hiLiteColor));
-    NotifyChanged(kLabelHiLiteColor);
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::GetHiLiteWidth(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_hiLiteWidth));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutHiLiteWidth(com::DispatchCall& call) {
-    int16_t width = call.Value().AsI2();
-    com::PutCheck check = CheckPutRange(width >= 0, com::RangeRule::RunModeOnly,
-                                        [&] { return Report(imaging::ErrIndexOutOfRange); });
-    if (!check.apply)
-        return check.result;
-    m_hiLiteWidth = width;
-    m_face.SetHiLiteWidth(width);
-    SetAutoSizeValue(m_autoSize);
-    return base::S_OK;
-}
-
-#define KAVRO_LABEL_VALUE(Name, member, Kind, read)                                                          \
-    base::HRESULT KavroLabel::Get##Name(com::DispatchCall& call) {                                           \
-        call.SetResult(com::Variant::From##Kind(member));                                                    \
-        return base::S_OK;                                                                                   \
-    }                                                                                                        \
-    base::HRESULT KavroLabel::Put##Name(com::DispatchCall& call) {                                           \
-        member = call.Value().read();                                                                        \
-        m_face.Set##Name(member);                                                                            \
-        Repaint();                                                                                           \
-        return base::S_OK;                                                                                   \
-    }
-
-// Stored without a check: out-of-range values act as left, top and transparent.
-KAVRO_LABEL_VALUE(HAlign, m_hAlign, I4, AsI4)
-KAVRO_LABEL_VALUE(VAlign, m_vAlign, I4, AsI4)
-KAVRO_LABEL_VALUE(BackStyle, m_backStyle, I4, AsI4)
-KAVRO_LABEL_VALUE(ShadowText, m_shadowText, BoolValue, AsBoolValue)
-
-#undef KAVRO_LABEL_VALUE
-
-base::HRESULT KavroLabel::GetBackColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_backColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroLabel::PutBackColor(com::DispatchCall& call) {
-    m_backColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_face.SetBackColor(Translate(m_backColor));
-    Repaint();
     return base::S_OK;
 }
 

@@ -8,10 +8,10 @@
 // Interface thread only.
 
 #include "controls/child_frame/child_frame.h"
-#include "controls/label_control/caption_font_object.h"
 #include "controls/label_control/label_control_class.h"
 #include "controls/label_control/label_face.h"
 #include "platform/com/class_ids.h"
+#include "platform/com/stock_font.h"
 
 #include <memory>
 
@@ -31,38 +31,21 @@ class KavroLabel final
 public:
     explicit KavroLabel(com::Module* module = nullptr);
 
-    static const com::InterfaceInfo& DispatchTable() { return KavroLabelInterface(); }
+    // The member table (the dispatch interface and its type information); in the class's file.
+    static const com::InterfaceInfo& DispatchTable();
     static const com::ControlClass& ControlClassInfo();
 
     // IKavroTalk
     base::HRESULT CallControl(uint32_t request, uintptr_t data) override;
 
+    // The label's members with behaviour of their own (the plain ones are declared by descriptor
+    // in the member table).
     base::HRESULT GetFont(com::DispatchCall& call);
     base::HRESULT PutFont(com::DispatchCall& call);
     base::HRESULT GetCaption(com::DispatchCall& call);
     base::HRESULT PutCaption(com::DispatchCall& call);
-    base::HRESULT GetTextColor(com::DispatchCall& call);
-    base::HRESULT PutTextColor(com::DispatchCall& call);
-    base::HRESULT GetHiLite(com::DispatchCall& call);
-    base::HRESULT PutHiLite(com::DispatchCall& call);
-    base::HRESULT GetHiLiteColor(com::DispatchCall& call);
-    base::HRESULT PutHiLiteColor(com::DispatchCall& call);
-    base::HRESULT GetHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT PutHiLiteWidth(com::DispatchCall& call);
-    base::HRESULT GetHAlign(com::DispatchCall& call);
-    base::HRESULT PutHAlign(com::DispatchCall& call);
-    base::HRESULT GetVAlign(com::DispatchCall& call);
-    base::HRESULT PutVAlign(com::DispatchCall& call);
-    base::HRESULT GetShadowText(com::DispatchCall& call);
-    base::HRESULT PutShadowText(com::DispatchCall& call);
-    base::HRESULT GetBackStyle(com::DispatchCall& call);
-    base::HRESULT PutBackStyle(com::DispatchCall& call);
     base::HRESULT GetLabelAutoSize(com::DispatchCall& call);
     base::HRESULT PutLabelAutoSize(com::DispatchCall& call);
-    base::HRESULT GetWordWrap(com::DispatchCall& call);
-    base::HRESULT PutWordWrap(com::DispatchCall& call);
-    base::HRESULT GetBackColor(com::DispatchCall& call);
-    base::HRESULT PutBackColor(com::DispatchCall& call);
     base::HRESULT Clear(com::DispatchCall& call);
 
     // The text extent of the caption (width and height in pixels); S_FALSE without a caption.
@@ -70,7 +53,7 @@ public:
 
     LabelFace& LabelFaceEngine() { return m_face; }
     const std::string& CaptionText() const { return m_caption; }
-    CaptionFont& Font() { return m_fontObject->Font(); }
+    com::FontDescription& Font() { return m_fontObject->Font(); }
 
 protected:
     // ChildFrame
@@ -83,13 +66,12 @@ protected:
 private:
     base::HRESULT SetCaptionValue(const std::string& caption);
     void SetAutoSizeValue(int16_t value);
-    // NotifyBackdrop(521), and a redraw request to the container when no backdrop answers or in
+    // NotifyBackdrop(TalkRepaint), and a redraw request to the container when no backdrop answers or in
     // design mode.
     void Repaint();
-    base::ColorRef Translate(uint32_t oleColour) const;
 
     LabelFace m_face;
-    com::ComPtr<CaptionFontObject> m_fontObject = com::MakeObject<CaptionFontObject>();
+    com::ComPtr<com::StockFont> m_fontObject = com::MakeObject<com::StockFont>();
     std::unique_ptr<com::ModuleObject> m_counted;
     std::string m_caption;
     uint32_t m_textColor = 0;

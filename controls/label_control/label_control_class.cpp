@@ -3,6 +3,8 @@
 
 #include "controls/label_control/label_control.h"
 
+#include "controls/drawing/ole_colour.h"
+#include "imaging/kavro_error.h"
 #include "platform/com/class_ids.h"
 
 #include <new>
@@ -12,40 +14,6 @@ namespace {
 
 using com::Bind;
 using com::VariantType;
-
-#define KAVRO_LABEL_PROPERTY(Name, Type, Owner)                                                              \
-    com::PropertyGet(#Name, kLabel##Name, VariantType::Type, Bind<KavroLabel, &Owner::Get##Name>()),         \
-        com::PropertyPut(#Name, kLabel##Name, VariantType::Type, Bind<KavroLabel, &Owner::Put##Name>())
-
-constexpr com::MemberInfo kMembers[] = {
-    com::PropertyGet("Font", kLabelFont, VariantType::Object, Bind<KavroLabel, &KavroLabel::GetFont>()),
-    com::PropertyPut("Font", kLabelFont, VariantType::Object, Bind<KavroLabel, &KavroLabel::PutFont>()),
-    com::PropertyPutRef("Font", kLabelFont, Bind<KavroLabel, &KavroLabel::PutFont>()),
-    KAVRO_LABEL_PROPERTY(Enabled, Bool, ChildFrame),
-    com::PropertyGet("Window", kLabelWindow, VariantType::I4,
-                     Bind<KavroLabel, &ChildFrame::GetWindowHandle>()),
-    KAVRO_LABEL_PROPERTY(Caption, String, KavroLabel),
-    KAVRO_LABEL_PROPERTY(ZLevel, I4, ChildFrame),
-    KAVRO_LABEL_PROPERTY(TextColor, I4, KavroLabel),
-    KAVRO_LABEL_PROPERTY(HiLite, Bool, KavroLabel),
-    KAVRO_LABEL_PROPERTY(HiLiteColor, I4, KavroLabel),
-    KAVRO_LABEL_PROPERTY(HiLiteWidth, I2, KavroLabel),
-    KAVRO_LABEL_PROPERTY(HAlign, I4, KavroLabel),
-    KAVRO_LABEL_PROPERTY(VAlign, I4, KavroLabel),
-    KAVRO_LABEL_PROPERTY(ShadowText, Bool, KavroLabel),
-    KAVRO_LABEL_PROPERTY(BackStyle, I4, KavroLabel),
-    com::PropertyGet("AutoSize", kLabelAutoSize, VariantType::Bool,
-                     Bind<KavroLabel, &KavroLabel::GetLabelAutoSize>()),
-    com::PropertyPut("AutoSize", kLabelAutoSize, VariantType::Bool,
-                     Bind<KavroLabel, &KavroLabel::PutLabelAutoSize>()),
-    KAVRO_LABEL_PROPERTY(WordWrap, Bool, KavroLabel),
-    KAVRO_LABEL_PROPERTY(BackColor, I4, KavroLabel),
-    KAVRO_LABEL_PROPERTY(Updates, Bool, ChildFrame),
-    com::Method("Clear", kLabelClear, {}, VariantType::Empty, Bind<KavroLabel, &KavroLabel::Clear>()),
-    com::Method("About", kLabelAbout, {}, VariantType::Empty, Bind<KavroLabel, &ChildFrame::About>()),
-};
-
-#undef KAVRO_LABEL_PROPERTY
 
 constexpr com::ArgumentInfo kButton{"Button", VariantType::I2};
 constexpr com::ArgumentInfo kShift{"Shift", VariantType::I2};
@@ -62,19 +30,90 @@ constexpr com::MemberInfo kEvents[] = {
     com::Event("MouseLeave", kLabelEventMouseLeave, {}),
 };
 
-constexpr com::InterfaceInfo kInterface{com::kIidKavroLabel, "IKavroLabel", com::InterfaceKind::Dual,
-                                        kMembers, "IKavroLabel Interface"};
 constexpr com::InterfaceInfo kEventsInterface{com::kIidKavroLabelEvents, "IKavroLabelEvents",
                                               com::InterfaceKind::Events, kEvents,
                                               "Event interface for KavroLabel Control"};
-constexpr com::CoclassInfo kClass{
-    com::kClsidKavroLabel,  "KavroLabel", kKavroLabelProgId, kKavroLabelVersionIndependentProgId,
-    kKavroLabelDescription, &kInterface,  &kEventsInterface, true};
 
 } // namespace
 
-const com::InterfaceInfo& KavroLabelInterface() {
+const com::InterfaceInfo& KavroLabel::DispatchTable() {
+    using K = KavroLabel;
+    static constexpr auto kTextColor = com::Field(&K::m_textColor)
+                                           .OnChange([](K& self) {
+                                               self.m_face.SetTextColor(TranslateOleColour(self.m_textColor));
+                                               self.Repaint();
+                                           })
+                                           .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kHiLite = com::Field(&K::m_hiLite).OnChange([](K& self) {
+        self.m_face.SetHiLite(self.m_hiLite != 0);
+        self.SetAutoSizeValue(self.m_autoSize);
+    });
+    static constexpr auto kHiLiteColor =
+        com::Field(&K::m_hiLiteColor)
+            .OnChange([](K& self) { self.m_face.SetHiLiteColor(TranslateOleColour(self.m_hiLiteColor)); })
+            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kHiLiteWidth =
+        com::Field(&K::m_hiLiteWidth)
+            .Range([](const K&, int16_t width) { return width >= 0; }, imaging::ErrIndexOutOfRange)
+            .OnChange([](K& self) {
+                self.m_face.SetHiLiteWidth(self.m_hiLiteWidth);
+                self.SetAutoSizeValue(self.m_autoSize);
+            });
+    // Stored without a check: out-of-range values act as left, top and transparent.
+    static constexpr auto kHAlign = com::Field(&K::m_hAlign).OnChange([](K& self) {
+        self.m_face.SetHAlign(self.m_hAlign);
+        self.Repaint();
+    });
+    static constexpr auto kVAlign = com::Field(&K::m_vAlign).OnChange([](K& self) {
+        self.m_face.SetVAlign(self.m_vAlign);
+        self.Repaint();
+    });
+    static constexpr auto kBackStyle = com::Field(&K::m_backStyle).OnChange([](K& self) {
+        self.m_face.SetBackStyle(self.m_backStyle);
+        self.Repaint();
+    });
+    static constexpr auto kShadowText = com::Field(&K::m_shadowText).OnChange([](K& self) {
+        self.m_face.SetShadowText(self.m_shadowText != 0);
+        self.Repaint();
+    });
+    static constexpr auto kWordWrap = com::Field(&K::m_wordWrap).OnChange([](K& self) {
+        self.m_face.SetWordWrap(self.m_wordWrap != 0);
+        self.SetAutoSizeValue(self.m_autoSize);
+    });
+    static constexpr auto kBackColor = com::Field(&K::m_backColor).OnChange([](K& self) {
+        self.m_face.SetBackColor(TranslateOleColour(self.m_backColor));
+        self.Repaint();
+    });
+
+    static constexpr auto kMembers = com::MemberTable(
+        com::ObjectProperty<K, &K::GetFont, &K::PutFont>("Font", kLabelFont),
+        com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kLabelEnabled, VariantType::Bool),
+        com::PropertyGet("Window", kLabelWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
+        com::Property<K, &K::GetCaption, &K::PutCaption>("Caption", kLabelCaption, VariantType::String),
+        com::PlainProperty<K>("ZLevel", kLabelZLevel, VariantType::I4, ChildFrame::kZLevel),
+        com::PlainProperty<K>("TextColor", kLabelTextColor, VariantType::I4, kTextColor),
+        com::PlainProperty<K>("HiLite", kLabelHiLite, VariantType::Bool, kHiLite),
+        com::PlainProperty<K>("HiLiteColor", kLabelHiLiteColor, VariantType::I4, kHiLiteColor),
+        com::PlainProperty<K>("HiLiteWidth", kLabelHiLiteWidth, VariantType::I2, kHiLiteWidth),
+        com::PlainProperty<K>("HAlign", kLabelHAlign, VariantType::I4, kHAlign),
+        com::PlainProperty<K>("VAlign", kLabelVAlign, VariantType::I4, kVAlign),
+        com::PlainProperty<K>("ShadowText", kLabelShadowText, VariantType::Bool, kShadowText),
+        com::PlainProperty<K>("BackStyle", kLabelBackStyle, VariantType::I4, kBackStyle),
+        com::Property<K, &K::GetLabelAutoSize, &K::PutLabelAutoSize>("AutoSize", kLabelAutoSize,
+                                                                     VariantType::Bool),
+        com::PlainProperty<K>("WordWrap", kLabelWordWrap, VariantType::Bool, kWordWrap),
+        com::PlainProperty<K>("BackColor", kLabelBackColor, VariantType::I4, kBackColor),
+        com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kLabelUpdates, VariantType::Bool),
+        com::Method("Clear", kLabelClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
+        com::Method("About", kLabelAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
+
+    static constexpr com::InterfaceInfo kInterface{
+        com::kIidKavroLabel, "IKavroLabel", com::InterfaceKind::Dual, kMembers, "IKavroLabel Interface"};
     return kInterface;
+}
+
+const com::InterfaceInfo& KavroLabelInterface() {
+    return KavroLabel::DispatchTable();
 }
 
 const com::InterfaceInfo& KavroLabelEventsInterface() {
@@ -82,6 +121,10 @@ const com::InterfaceInfo& KavroLabelEventsInterface() {
 }
 
 const com::CoclassInfo& KavroLabelClass() {
+    static const com::CoclassInfo kClass{com::kClsidKavroLabel,  "KavroLabel",
+                                         kKavroLabelProgId,      kKavroLabelVersionIndependentProgId,
+                                         kKavroLabelDescription, &KavroLabel::DispatchTable(),
+                                         &kEventsInterface,      true};
     return kClass;
 }
 

@@ -1,6 +1,8 @@
 #include "controls/label_control/label_face.h"
 
 #include "controls/child_frame/composite_entry.h"
+#include "controls/drawing/design_frame.h"
+#include "controls/drawing/highlight_outline.h"
 #include "controls/label_control/caption_drawing.h"
 #include "imaging/blits/rect_xywh.h"
 #include "platform/gdi/device_context.h"
@@ -12,6 +14,7 @@
 namespace controls {
 
 LabelFace::LabelFace() {
+    // One entry is always had: the count is within the set's bounds.
     (void)m_set.InitSurfaceSet(1);
 }
 
@@ -21,19 +24,19 @@ uint32_t LabelFace::FaceState() const {
 
 void LabelFace::FaceSetSurface(const SurfaceInfo* surface) {
     if (!AttachComposite(m_set, surface)) {
-        m_hasComposite = 0;
-        m_ready = 0;
+        m_hasComposite = false;
+        m_ready = false;
         return;
     }
-    m_hasComposite = 1;
-    m_ready = 1;
+    m_hasComposite = true;
+    m_ready = true;
 }
 
 void LabelFace::FaceClear() {
     // A label has no pictures: only the interaction state goes.
-    m_pressed = 0;
-    m_pointerInside = 0;
-    m_lit = 0;
+    m_pressed = false;
+    m_pointerInside = false;
+    m_lit = false;
 }
 
 void LabelFace::FaceSetPosition(int32_t x, int32_t y) {
@@ -50,22 +53,22 @@ void LabelFace::SetRect(const RectXYWH& rect) {
 
 void LabelFace::SetText(std::string text) {
     m_text = std::move(text);
-    m_hasText = m_text.empty() ? 0 : 1;
+    m_hasText = !m_text.empty();
 }
 
 void LabelFace::SetHiLite(bool on) {
-    m_hiLite = on ? 1 : 0;
+    m_hiLite = on;
     if (!on)
-        m_lit = 0;
+        m_lit = false;
 }
 
 bool LabelFace::HitTest(int32_t x, int32_t y) const {
-    return imaging::XYWHContains(Rect(), x, y) != 0;
+    return imaging::XYWHContains(Rect(), x, y);
 }
 
 MouseActions LabelFace::FacePress(int32_t x, int32_t y) {
     if (m_ready && HitTest(x, y))
-        m_pressed = 1;
+        m_pressed = true;
     return kActionMouseDown;
 }
 
@@ -77,19 +80,19 @@ MouseActions LabelFace::FaceMove(int32_t x, int32_t y) {
     bool hit = HitTest(x, y);
     if (hit && !m_pointerInside) {
         if (m_hiLite) {
-            m_lit = 1;
+            m_lit = true;
             repaint = true;
         }
         actions |= kActionMouseEnter;
-        m_pointerInside = 1;
+        m_pointerInside = true;
     }
     if (!hit && m_pointerInside) {
         if (m_hiLite) {
-            m_lit = 0;
+            m_lit = false;
             repaint = true;
         }
         actions |= kActionMouseLeave;
-        m_pointerInside = 0;
+        m_pointerInside = false;
     }
     if (hit || m_pressed)
         actions |= kActionMouseMove;
@@ -104,7 +107,7 @@ MouseActions LabelFace::FaceRelease(int32_t x, int32_t y) {
     MouseActions actions = kActionMouseUp;
     if (HitTest(x, y))
         actions |= kActionClick;
-    m_pressed = 0;
+    m_pressed = false;
     return actions;
 }
 
@@ -169,7 +172,8 @@ void LabelFace::Paint(gdi::HDC ownDc) {
     int32_t top = withContext ? 0 : m_y;
     if (withContext || m_backStyle == 2) {
         gdi::Rect box{left, top, left + m_width, top + m_height};
-        Draw3DRect(dc, box, false, m_backColor, ShadeColor(m_backColor, 40), ShadeColor(m_backColor, -40));
+        Draw3DRect(dc, box, FrameStyle::Raised, m_backColor, ShadeColor(m_backColor, 40),
+                   ShadeColor(m_backColor, -40));
     }
     if (m_hasText) {
         gdi::HFONT previousFont;
@@ -182,7 +186,7 @@ void LabelFace::Paint(gdi::HDC ownDc) {
         }
         int32_t previousMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::Rect rect = TextRect(dc, withContext);
-        DrawCaptionText(dc, m_text, rect, TextFormat(), m_textColor, m_shadowText != 0);
+        DrawCaptionText(dc, m_text, rect, TextFormat(), m_textColor, m_shadowText);
         gdi::SetBkMode(dc, previousMode);
         if (palette)
             gdi::SelectPalette(dc, previousPalette, false);

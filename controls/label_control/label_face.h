@@ -30,7 +30,7 @@ public:
     MouseActions FaceMove(int32_t x, int32_t y) override;
     MouseActions FaceRelease(int32_t x, int32_t y) override;
     void FaceSetPosition(int32_t x, int32_t y) override;
-    void FaceSetVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    void FaceSetVisible(bool visible) override { m_visible = visible; }
     uint32_t FaceState() const override;
 
     // The whole rectangle (the set-object-rectangles step gives the size too).
@@ -42,7 +42,7 @@ public:
     // The caption as Windows-1252 bytes; a non-empty one sets hasText.
     void SetText(std::string text);
     const std::string& Text() const { return m_text; }
-    bool HasText() const { return m_hasText != 0; }
+    bool HasText() const { return m_hasText; }
     // The font is not owned: the control keeps it alive while it is set.
     void SetFont(gdi::HFONT font) { m_font = font; }
     void SetWordWrap(bool on) { m_formatFlags = on ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE; }
@@ -51,7 +51,7 @@ public:
     void SetHAlign(int32_t align) { m_hAlign = align; }
     void SetVAlign(int32_t align) { m_vAlign = align; }
     void SetBackStyle(int32_t style) { m_backStyle = style; }
-    void SetShadowText(bool on) { m_shadowText = on ? 1 : 0; }
+    void SetShadowText(bool on) { m_shadowText = on; }
     void SetTextColor(base::ColorRef colour) { m_textColor = colour; }
     void SetHiLiteColor(base::ColorRef colour) { m_hiLiteColor = colour; }
     void SetBackColor(base::ColorRef colour) { m_backColor = colour; }
@@ -61,23 +61,23 @@ public:
     gdi::Rect TextRect(gdi::HDC measuringDc, bool withContext) const;
     uint32_t TextFormat() const;
     RectXYWH Rect() const { return RectXYWH{m_x, m_y, m_width, m_height}; }
-    bool Lit() const { return m_lit != 0; }
-    bool Pressed() const { return m_pressed != 0; }
+    bool Lit() const { return m_lit; }
+    bool Pressed() const { return m_pressed; }
     imaging::SurfaceSet& Surfaces() { return m_set; }
 
 private:
     bool HitTest(int32_t x, int32_t y) const;
 
     imaging::SurfaceSet m_set;
-    int32_t m_hasComposite = 0;
-    int32_t m_hasText = 0;
-    int32_t m_ready = 0;
-    int32_t m_pressed = 0;
-    int32_t m_pointerInside = 0;
-    int32_t m_visible = 1;
-    int32_t m_hiLite = 0;
-    int32_t m_lit = 0;
-    int32_t m_shadowText = 1;
+    bool m_hasComposite = false;
+    bool m_hasText = false;
+    bool m_ready = false;
+    bool m_pressed = false;
+    bool m_pointerInside = false;
+    bool m_visible = true;
+    bool m_hiLite = false;
+    bool m_lit = false;
+    bool m_shadowText = true;
     gdi::HFONT m_font;
     std::string m_text;
     int32_t m_x = 0;

@@ -1,7 +1,7 @@
 #include "controls/library_control/library_control.h"
 
-#include "controls/frame_loader/library_pictures.h"
 #include "controls/drawing/design_frame.h"
+#include "controls/frame_loader/library_pictures.h"
 #include "imaging/kavro_error.h"
 #include "platform/com/hosting.h"
 

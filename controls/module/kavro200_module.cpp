@@ -27,12 +27,8 @@ const com::ClassEntry kClasses[] = {
 };
 
 const com::CoclassInfo* const kLibraryClasses[] = {
-    &KavroBackdropClass(),
-    &KavroImageClass(),
-    &KavroButtonClass(),
-    &KavroLabelClass(),
-    &KavroScrollClass(),
-    &KavroLibClass(),
+    &KavroBackdropClass(), &KavroImageClass(),  &KavroButtonClass(),
+    &KavroLabelClass(),    &KavroScrollClass(), &KavroLibClass(),
 };
 
 const com::LibraryInfo kLibrary{

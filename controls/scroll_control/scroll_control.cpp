@@ -2,7 +2,6 @@
 
 #include "controls/error_reporting/error_catalog.h"
 #include "imaging/kavro_error.h"
-#include "platform/gdi/colours.h"
 #include "platform/user/constants.h"
 #include "platform/user/timer.h"
 
@@ -69,13 +68,6 @@ KavroScroll::KavroScroll(com::Module* module)
         m_counted = std::make_unique<com::ModuleObject>(*module);
 }
 
-base::ColorRef KavroScroll::Translate(uint32_t oleColour) const {
-    base::ColorRef colour = 0;
-    if (gdi::OleTranslateColor(oleColour, gdi::HPALETTE{}, &colour) != base::S_OK)
-        return oleColour & 0xFFFFFF;
-    return colour;
-}
-
 // ---- The value and its range ----
 
 base::HRESULT KavroScroll::GetThumbPosition(com::DispatchCall& call) {
@@ -110,112 +102,6 @@ void KavroScroll::ApplyRange() {
     FireActions(actions, 0, 0);
 }
 
-base::HRESULT KavroScroll::GetMinValue(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_minValue));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutMinValue(com::DispatchCall& call) {
-    m_minValue = call.Value().AsI4();
-    ApplyRange();
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetMaxValue(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_maxValue));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutMaxValue(com::DispatchCall& call) {
-    m_maxValue = call.Value().AsI4();
-    ApplyRange();
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetLineInc(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_lineInc));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutLineInc(com::DispatchCall& call) {
-    m_lineInc = call.Value().AsI4();
-    m_engine.SetLineInc(m_lineInc);
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetPageInc(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_pageInc));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutPageInc(com::DispatchCall& call) {
-    m_pageInc = call.Value().AsI4();
-    m_engine.SetPageInc(m_pageInc);
-    return base::S_OK;
-}
-
-// ---- Styles ----
-
-base::HRESULT KavroScroll::GetRulerStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_rulerStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutRulerStyle(com::DispatchCall& call) {
-    m_rulerStyle = static_cast<int16_t>(call.Value().AsI4());
-    m_engine.SetRulerStyle(m_rulerStyle);
-    NotifyBackdrop(TalkRepaint);
-    NotifyChanged(kScrollRulerStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetThumbStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_thumbStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutThumbStyle(com::DispatchCall& call) {
-    m_thumbStyle = static_cast<int16_t>(call.Value().AsI4());
-    m_engine.SetThumbStyle(m_thumbStyle);
-    NotifyBackdrop(TalkRepaint);
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetRulerClickStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_rulerClickStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutRulerClickStyle(com::DispatchCall& call) {
-    m_rulerClickStyle = static_cast<int16_t>(call.Value().AsI4());
-    m_engine.SetRulerClickStyle(m_rulerClickStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetThumbClickStyle(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(m_thumbClickStyle));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutThumbClickStyle(com::DispatchCall& call) {
-    m_thumbClickStyle = static_cast<int16_t>(call.Value().AsI4());
-    m_engine.SetThumbClickStyle(m_thumbClickStyle);
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::GetTransparentColor(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI4(static_cast<int32_t>(m_transparentColor)));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutTransparentColor(com::DispatchCall& call) {
-    m_transparentColor = static_cast<uint32_t>(call.Value().AsI4());
-    m_engine.SetKeyColor(Translate(m_transparentColor));
-    NotifyBackdrop(TalkRepaint);
-    NotifyChanged(kScrollTransparentColor);
-    return base::S_OK;
-}
-
 // ---- Frames ----
 
 base::HRESULT KavroScroll::GetMaxFrames(com::DispatchCall& call) {
@@ -230,12 +116,14 @@ base::HRESULT KavroScroll::PutMaxFrames(com::DispatchCall& call) {
                       [&] { return Report(imaging::ErrInvalidFrame); });
     if (!check.apply)
         return check.result;
-    if (int code = m_engine.SetFrameCount(count); code != 0)
-        return Report(code);
+    if (base::Result<void> resized = m_engine.SetFrameCount(count); !resized)
+        return Report(resized.Error());
     ResizeLoaderTable(count);
     SetMaxFramesField(count);
-    if (m_thumbFrame >= count)
-        (void)PutThumbFrameValue(static_cast<int16_t>(count - 1));
+    if (m_thumbFrame >= count) {
+        m_thumbFrame = static_cast<int16_t>(count - 1);
+        ShowThumbFrame();
+    }
     if (CurrentFrame() >= count)
         SetCurrentFrameField(static_cast<int16_t>(count - 1));
     if (!UserMode())
@@ -243,30 +131,22 @@ base::HRESULT KavroScroll::PutMaxFrames(com::DispatchCall& call) {
     return base::S_OK;
 }
 
-base::HRESULT KavroScroll::GetThumbFrame(com::DispatchCall& call) {
-    call.SetResult(com::Variant::FromI2(m_thumbFrame));
-    return base::S_OK;
-}
-
-base::HRESULT KavroScroll::PutThumbFrame(com::DispatchCall& call) {
-    return PutThumbFrameValue(call.Value().AsI2());
-}
-
-base::HRESULT KavroScroll::PutThumbFrameValue(int16_t frame) {
-    com::PutCheck check =
-        CheckPutRange(frame >= kFirstThumbFrame && frame < MaxFrames(), com::RangeRule::RunModeOnly,
-                      [&] { return Report(imaging::ErrInvalidFrame); });
-    if (!check.apply)
-        return check.result;
-    m_thumbFrame = frame;
-    m_engine.SetThumbFrame(frame);
+void KavroScroll::ShowThumbFrame() {
+    m_engine.SetThumbFrame(m_thumbFrame);
     if (m_engine.Ready())
         NotifyBackdrop(TalkRepaint);
-    return base::S_OK;
 }
 
-int KavroScroll::StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) {
-    return m_engine.StoreFrame(frame, frameIndex);
+void KavroScroll::SetSteppedFrame(int16_t frame) {
+    // The animation steps through thumb frames of the table only.
+    if (!IsThumbFrame(frame))
+        return;
+    m_thumbFrame = frame;
+    ShowThumbFrame();
+}
+
+imaging::FrameHandover KavroScroll::StoreFrameInFace(FramePtr frame, int32_t frameIndex) {
+    return m_engine.StoreFrame(std::move(frame), frameIndex);
 }
 
 bool KavroScroll::VisiblePictureSize(int32_t& width, int32_t& height) const {
@@ -280,7 +160,7 @@ bool KavroScroll::VisiblePictureSize(int32_t& width, int32_t& height) const {
     return width > 0 && height > 0;
 }
 
-int KavroScroll::StretchFrameToControl(int32_t) {
+base::Result<void> KavroScroll::StretchFrameToControl(int32_t) {
     return m_engine.StretchToSize(ControlRect().width, ControlRect().height);
 }
 

@@ -34,7 +34,8 @@ class KavroScroll final
 public:
     explicit KavroScroll(com::Module* module = nullptr);
 
-    static const com::InterfaceInfo& DispatchTable() { return KavroScrollInterface(); }
+    // The member table (the dispatch interface and its type information); in the class's file.
+    static const com::InterfaceInfo& DispatchTable();
     static const com::ControlClass& ControlClassInfo();
 
     // IKavroTalk
@@ -42,31 +43,12 @@ public:
         return ChildCallControl(request, data);
     }
 
-    // IKavroScroll members of the scroll's own (the shared ones are the frames').
+    // IKavroScroll members of the scroll's own with behaviour of their own (the plain ones are
+    // declared by descriptor in the member table, the shared ones are the frames').
     base::HRESULT GetThumbPosition(com::DispatchCall& call);
     base::HRESULT PutThumbPosition(com::DispatchCall& call);
-    base::HRESULT GetMinValue(com::DispatchCall& call);
-    base::HRESULT PutMinValue(com::DispatchCall& call);
-    base::HRESULT GetMaxValue(com::DispatchCall& call);
-    base::HRESULT PutMaxValue(com::DispatchCall& call);
-    base::HRESULT GetLineInc(com::DispatchCall& call);
-    base::HRESULT PutLineInc(com::DispatchCall& call);
-    base::HRESULT GetPageInc(com::DispatchCall& call);
-    base::HRESULT PutPageInc(com::DispatchCall& call);
-    base::HRESULT GetRulerStyle(com::DispatchCall& call);
-    base::HRESULT PutRulerStyle(com::DispatchCall& call);
-    base::HRESULT GetThumbStyle(com::DispatchCall& call);
-    base::HRESULT PutThumbStyle(com::DispatchCall& call);
-    base::HRESULT GetRulerClickStyle(com::DispatchCall& call);
-    base::HRESULT PutRulerClickStyle(com::DispatchCall& call);
-    base::HRESULT GetThumbClickStyle(com::DispatchCall& call);
-    base::HRESULT PutThumbClickStyle(com::DispatchCall& call);
-    base::HRESULT GetTransparentColor(com::DispatchCall& call);
-    base::HRESULT PutTransparentColor(com::DispatchCall& call);
     base::HRESULT GetMaxFrames(com::DispatchCall& call);
     base::HRESULT PutMaxFrames(com::DispatchCall& call);
-    base::HRESULT GetThumbFrame(com::DispatchCall& call);
-    base::HRESULT PutThumbFrame(com::DispatchCall& call);
     base::HRESULT Clear(com::DispatchCall& call);
 
     ScrollEngine& Engine() { return m_engine; }
@@ -85,20 +67,21 @@ protected:
     void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) override;
     std::span<const com::MessageRoute> MessageRoutes() const override;
     // FramedChild
-    int StoreFrameInFace(imaging::PackedDib* frame, int32_t frameIndex) override;
+    imaging::FrameHandover StoreFrameInFace(FramePtr frame, int32_t frameIndex) override;
     bool VisiblePictureSize(int32_t& width, int32_t& height) const override;
-    int StretchFrameToControl(int32_t frameIndex) override;
+    base::Result<void> StretchFrameToControl(int32_t frameIndex) override;
     int16_t SteppedFrame() const override { return m_thumbFrame; }
-    void SetSteppedFrame(int16_t frame) override { (void)PutThumbFrameValue(frame); }
+    void SetSteppedFrame(int16_t frame) override;
     bool StepsOnlyWithBackdropUpdates() const override { return false; }
     imaging::SurfaceSet& FrameSurfaces() override { return m_engine.Surfaces(); }
 
 private:
-    base::HRESULT PutThumbFrameValue(int16_t frame);
+    bool IsThumbFrame(int16_t frame) const { return frame >= kFirstThumbFrame && frame < MaxFrames(); }
+    // The engine shows ThumbFrame's picture.
+    void ShowThumbFrame();
     // Stores a new bound, re-clamps the value and reports a value pushed into the new range.
     void ApplyRange();
     void StopRepeat();
-    base::ColorRef Translate(uint32_t oleColour) const;
 
     ScrollEngine m_engine;
     std::unique_ptr<com::ModuleObject> m_counted;

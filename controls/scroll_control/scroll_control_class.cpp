@@ -3,6 +3,9 @@
 
 #include "controls/scroll_control/scroll_control.h"
 
+#include "controls/child_frame/frame_members.h"
+#include "controls/drawing/ole_colour.h"
+#include "imaging/kavro_error.h"
 #include "platform/com/class_ids.h"
 
 #include <new>
@@ -12,55 +15,6 @@ namespace {
 
 using com::Bind;
 using com::VariantType;
-
-#define KAVRO_SCROLL_PROPERTY(Name, Type, Owner)                                                             \
-    com::PropertyGet(#Name, kScroll##Name, VariantType::Type, Bind<KavroScroll, &Owner::Get##Name>()),       \
-        com::PropertyPut(#Name, kScroll##Name, VariantType::Type, Bind<KavroScroll, &Owner::Put##Name>())
-
-constexpr com::MemberInfo kMembers[] = {
-    KAVRO_SCROLL_PROPERTY(Enabled, Bool, ChildFrame),
-    com::PropertyGet("Window", kScrollWindow, VariantType::I4,
-                     Bind<KavroScroll, &ChildFrame::GetWindowHandle>()),
-    com::PropertyGet("ReadyState", kScrollReadyState, VariantType::I4,
-                     Bind<KavroScroll, &FramedChild::GetReadyState>()),
-    KAVRO_SCROLL_PROPERTY(ThumbPosition, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(MinValue, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(MaxValue, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(LineInc, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(PageInc, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(RulerStyle, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(ThumbStyle, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(RulerClickStyle, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(ThumbClickStyle, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(ZLevel, I4, ChildFrame),
-    KAVRO_SCROLL_PROPERTY(CurrentFrame, I2, FramedChild),
-    KAVRO_SCROLL_PROPERTY(FrameFile, String, FramedChild),
-    KAVRO_SCROLL_PROPERTY(TransparentColor, I4, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(MaxFrames, I2, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(ThumbFrame, I2, KavroScroll),
-    KAVRO_SCROLL_PROPERTY(Dither, Bool, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AutoSize, Bool, ChildFrame),
-    KAVRO_SCROLL_PROPERTY(AutoStretch, Bool, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AnimEnabled, Bool, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AnimRate, I4, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AnimLoop, Bool, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AnimStartFrame, I2, FramedChild),
-    KAVRO_SCROLL_PROPERTY(AnimEndFrame, I2, FramedChild),
-    KAVRO_SCROLL_PROPERTY(Updates, Bool, ChildFrame),
-    KAVRO_SCROLL_PROPERTY(StretchMode, I2, FramedChild),
-    com::Method("Clear", kScrollClear, {}, VariantType::Empty, Bind<KavroScroll, &KavroScroll::Clear>()),
-    com::Method("LoadFrameHandle", kScrollLoadFrameHandle, {{"hDibInfo", VariantType::I4}},
-                VariantType::Empty, Bind<KavroScroll, &FramedChild::LoadFrameHandle>()),
-    com::Method("LoadBlob", kScrollLoadBlob,
-                {{"pBlobData", VariantType::String, true}, {"BlobSize", VariantType::I4}}, VariantType::Empty,
-                Bind<KavroScroll, &FramedChild::LoadBlob>()),
-    com::Method("Abort", kScrollAbort, {}, VariantType::Empty, Bind<KavroScroll, &FramedChild::Abort>()),
-    com::Method("AbortFrame", kScrollAbortFrame, {{"Frame", VariantType::I2}}, VariantType::Empty,
-                Bind<KavroScroll, &FramedChild::AbortFrame>()),
-    com::Method("About", kScrollAbout, {}, VariantType::Empty, Bind<KavroScroll, &ChildFrame::About>()),
-};
-
-#undef KAVRO_SCROLL_PROPERTY
 
 constexpr com::ArgumentInfo kButton{"Button", VariantType::I2};
 constexpr com::ArgumentInfo kShift{"Shift", VariantType::I2};
@@ -91,19 +45,96 @@ constexpr com::MemberInfo kEvents[] = {
     com::Event("ReadyStateChange", kScrollEventReadyStateChange, {}),
 };
 
-constexpr com::InterfaceInfo kInterface{com::kIidKavroScroll, "IKavroScroll", com::InterfaceKind::Dual,
-                                        kMembers, "IKavroScroll Interface"};
 constexpr com::InterfaceInfo kEventsInterface{com::kIidKavroScrollEvents, "IKavroScrollEvents",
                                               com::InterfaceKind::Events, kEvents,
                                               "Event interface for KavroScroll Control"};
-constexpr com::CoclassInfo kClass{
-    com::kClsidKavroScroll,  "KavroScroll", kKavroScrollProgId, kKavroScrollVersionIndependentProgId,
-    kKavroScrollDescription, &kInterface,   &kEventsInterface,  true};
-
 } // namespace
 
-const com::InterfaceInfo& KavroScrollInterface() {
+const com::InterfaceInfo& KavroScroll::DispatchTable() {
+    using K = KavroScroll;
+    static constexpr auto kMinValue = com::Field(&K::m_minValue).OnChange([](K& self) { self.ApplyRange(); });
+    static constexpr auto kMaxValue = com::Field(&K::m_maxValue).OnChange([](K& self) { self.ApplyRange(); });
+    static constexpr auto kLineInc =
+        com::Field(&K::m_lineInc).OnChange([](K& self) { self.m_engine.SetLineInc(self.m_lineInc); });
+    static constexpr auto kPageInc =
+        com::Field(&K::m_pageInc).OnChange([](K& self) { self.m_engine.SetPageInc(self.m_pageInc); });
+    static constexpr auto kRulerStyle = com::Field(&K::m_rulerStyle)
+                                            .OnChange([](K& self) {
+                                                self.m_engine.SetRulerStyle(self.m_rulerStyle);
+                                                self.NotifyBackdrop(TalkRepaint);
+                                            })
+                                            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kThumbStyle = com::Field(&K::m_thumbStyle).OnChange([](K& self) {
+        self.m_engine.SetThumbStyle(self.m_thumbStyle);
+        self.NotifyBackdrop(TalkRepaint);
+    });
+    static constexpr auto kRulerClickStyle = com::Field(&K::m_rulerClickStyle).OnChange([](K& self) {
+        self.m_engine.SetRulerClickStyle(self.m_rulerClickStyle);
+    });
+    static constexpr auto kThumbClickStyle = com::Field(&K::m_thumbClickStyle).OnChange([](K& self) {
+        self.m_engine.SetThumbClickStyle(self.m_thumbClickStyle);
+    });
+    static constexpr auto kTransparentColor =
+        com::Field(&K::m_transparentColor)
+            .OnChange([](K& self) {
+                self.m_engine.SetKeyColor(TranslateOleColour(self.m_transparentColor));
+                self.NotifyBackdrop(TalkRepaint);
+            })
+            .Effects(com::kPutNotifiesChanged);
+    static constexpr auto kThumbFrame =
+        com::Field(&K::m_thumbFrame)
+            .Range([](const K& self, int16_t frame) { return self.IsThumbFrame(frame); },
+                   imaging::ErrInvalidFrame)
+            .OnChange([](K& self) { self.ShowThumbFrame(); });
+
+    static constexpr auto kMembers = com::MemberTable(
+        com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kScrollEnabled, VariantType::Bool),
+        com::PropertyGet("Window", kScrollWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
+        com::PlainGet<K>("ReadyState", kScrollReadyState, VariantType::I4, FramedChild::kReadyState),
+        com::Property<K, &K::GetThumbPosition, &K::PutThumbPosition>("ThumbPosition", kScrollThumbPosition,
+                                                                     VariantType::I4),
+        com::PlainProperty<K>("MinValue", kScrollMinValue, VariantType::I4, kMinValue),
+        com::PlainProperty<K>("MaxValue", kScrollMaxValue, VariantType::I4, kMaxValue),
+        com::PlainProperty<K>("LineInc", kScrollLineInc, VariantType::I4, kLineInc),
+        com::PlainProperty<K>("PageInc", kScrollPageInc, VariantType::I4, kPageInc),
+        com::PlainProperty<K>("RulerStyle", kScrollRulerStyle, VariantType::I4, kRulerStyle),
+        com::PlainProperty<K>("ThumbStyle", kScrollThumbStyle, VariantType::I4, kThumbStyle),
+        com::PlainProperty<K>("RulerClickStyle", kScrollRulerClickStyle, VariantType::I4, kRulerClickStyle),
+        com::PlainProperty<K>("ThumbClickStyle", kScrollThumbClickStyle, VariantType::I4, kThumbClickStyle),
+        com::PlainProperty<K>("ZLevel", kScrollZLevel, VariantType::I4, ChildFrame::kZLevel),
+        com::Property<K, &K::GetCurrentFrame, &K::PutCurrentFrame>("CurrentFrame", kScrollCurrentFrame,
+                                                                   VariantType::I2),
+        com::Property<K, &K::GetFrameFile, &K::PutFrameFile>("FrameFile", kScrollFrameFile,
+                                                             VariantType::String),
+        com::PlainProperty<K>("TransparentColor", kScrollTransparentColor, VariantType::I4,
+                              kTransparentColor),
+        com::Property<K, &K::GetMaxFrames, &K::PutMaxFrames>("MaxFrames", kScrollMaxFrames, VariantType::I2),
+        com::PlainProperty<K>("ThumbFrame", kScrollThumbFrame, VariantType::I2, kThumbFrame),
+        com::PlainProperty<K>("Dither", kScrollDither, VariantType::Bool, FramedChild::kDither),
+        com::Property<K, &K::GetAutoSize, &K::PutAutoSize>("AutoSize", kScrollAutoSize, VariantType::Bool),
+        com::PlainProperty<K>("AutoStretch", kScrollAutoStretch, VariantType::Bool,
+                              FramedChild::kAutoStretch),
+        AnimationMembers<K>({.enabled = kScrollAnimEnabled,
+                             .rate = kScrollAnimRate,
+                             .loop = kScrollAnimLoop,
+                             .startFrame = kScrollAnimStartFrame,
+                             .endFrame = kScrollAnimEndFrame}),
+        com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kScrollUpdates, VariantType::Bool),
+        com::PlainProperty<K>("StretchMode", kScrollStretchMode, VariantType::I2, FramedChild::kStretchMode),
+        FrameLoadMembers<K>({.clear = kScrollClear,
+                             .loadFrameHandle = kScrollLoadFrameHandle,
+                             .loadBlob = kScrollLoadBlob,
+                             .abort = kScrollAbort,
+                             .abortFrame = kScrollAbortFrame}),
+        com::Method("About", kScrollAbout, {}, VariantType::Empty, Bind<K, &K::About>()));
+
+    static constexpr com::InterfaceInfo kInterface{
+        com::kIidKavroScroll, "IKavroScroll", com::InterfaceKind::Dual, kMembers, "IKavroScroll Interface"};
     return kInterface;
+}
+
+const com::InterfaceInfo& KavroScrollInterface() {
+    return KavroScroll::DispatchTable();
 }
 
 const com::InterfaceInfo& KavroScrollEventsInterface() {
@@ -111,6 +142,10 @@ const com::InterfaceInfo& KavroScrollEventsInterface() {
 }
 
 const com::CoclassInfo& KavroScrollClass() {
+    static const com::CoclassInfo kClass{com::kClsidKavroScroll,  "KavroScroll",
+                                         kKavroScrollProgId,      kKavroScrollVersionIndependentProgId,
+                                         kKavroScrollDescription, &KavroScroll::DispatchTable(),
+                                         &kEventsInterface,       true};
     return kClass;
 }
 

@@ -2,7 +2,6 @@
 
 #include "controls/child_frame/composite_entry.h"
 #include "imaging/blits/surface_ops.h"
-#include "imaging/frames/global_ptr.h"
 #include "imaging/kavro_error.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 namespace controls {
 namespace {
 
-constexpr int32_t kCompositeEntry = 0;
 constexpr int32_t kFirstArrowEntry = 1;
 constexpr int32_t kSecondArrowEntry = 2;
 constexpr int32_t kRulerEntry = 3;
@@ -34,10 +32,31 @@ int32_t MulDiv64(int64_t a, int64_t b, int64_t c) {
 
 } // namespace
 
+// A zone a press holds, and what it does while it is down: one row each for the arrows and for the
+// track before and after the thumb.
+struct ScrollEngine::HeldZone {
+    HeldZoneIndex hold;
+    int32_t zone;        // the hit zone
+    MouseActions action; // its event
+    int32_t repeatKind;  // what auto-repeat steps while it is held
+    int32_t direction;   // -1 toward the minimum, +1 toward the maximum
+    bool lineStep;       // the line step (the arrows) or the page step (the track)
+    bool overlay;        // an arrow, whose pressed picture shows while it is down
+};
+
+const ScrollEngine::HeldZone ScrollEngine::kHeldZones[kHeldZoneCount] = {
+    {kHoldFirstArrow, kZoneFirstArrow, kActionLineUp, kRepeatFirstArrow, -1, true, true},
+    {kHoldSecondArrow, kZoneSecondArrow, kActionLineDown, kRepeatSecondArrow, +1, true, true},
+    {kHoldTrackBefore, kZoneTrackBefore, kActionPageUp, kRepeatTrackBefore, -1, false, false},
+    {kHoldTrackAfter, kZoneTrackAfter, kActionPageDown, kRepeatTrackAfter, +1, false, false},
+};
+
 ScrollEngine::ScrollEngine() {
+    // The first five entries are always had: the count is within the set's bounds.
     (void)m_set.InitSurfaceSet(kStartEntries);
     for (int32_t entry = 1; entry < kStartEntries; ++entry) {
-        (void)m_set.SelectSurface(entry);
+        if (!m_set.SelectSurface(entry))
+            continue;
         m_set.SetSurfaceStyle(imaging::kStyleKeyed);
         m_set.SetSurfaceKeyColor(m_keyColor);
     }
@@ -73,16 +92,12 @@ bool ScrollEngine::FrameHasPicture(int32_t frameIndex) const {
 }
 
 void ScrollEngine::UpdatePresence() {
-    m_hasRuler = EntryHasPicture(kRulerEntry) ? 1 : 0;
-    m_hasArrow1 = EntryHasPicture(kFirstArrowEntry) ? 1 : 0;
-    m_hasArrow2 = EntryHasPicture(kSecondArrowEntry) ? 1 : 0;
-    m_hasThumb = 0;
-    for (int32_t entry = kFirstThumbEntry; entry < m_set.Count(); ++entry) {
-        if (EntryHasPicture(entry)) {
-            m_hasThumb = 1;
-            break;
-        }
-    }
+    m_hasRuler = EntryHasPicture(kRulerEntry);
+    m_hasArrow1 = EntryHasPicture(kFirstArrowEntry);
+    m_hasArrow2 = EntryHasPicture(kSecondArrowEntry);
+    m_hasThumb = false;
+    for (int32_t entry = kFirstThumbEntry; entry < m_set.Count() && !m_hasThumb; ++entry)
+        m_hasThumb = EntryHasPicture(entry);
 }
 
 int32_t ScrollEngine::ThumbOffset(int64_t v) const {
@@ -103,7 +118,7 @@ void ScrollEngine::PlaceThumb() {
 void ScrollEngine::Layout() {
     UpdatePresence();
     if (!m_hasRuler || !m_hasThumb || !m_hasComposite) {
-        m_ready = 0;
+        m_ready = false;
         return;
     }
     int32_t rw = 0, rh = 0, tw = 0, th = 0;
@@ -119,7 +134,7 @@ void ScrollEngine::Layout() {
         PartSize(kFirstArrowEntry, m_arrow1.width, m_arrow1.height);
     if (m_hasArrow2)
         PartSize(kSecondArrowEntry, m_arrow2.width, m_arrow2.height);
-    m_vertical = rw < rh ? 1 : 0;
+    m_vertical = rw < rh;
     if (m_vertical) {
         m_ruler.top = m_y;
         if (rw < tw) {
@@ -150,7 +165,7 @@ void ScrollEngine::Layout() {
         m_track = ClampToInt32(int64_t(rw) - (int64_t(m_arrow2.width) + tw + m_arrow1.width));
     }
     PlaceThumb();
-    m_ready = 1;
+    m_ready = true;
 }
 
 RectXYWH ScrollEngine::BarExtent() const {
@@ -159,21 +174,20 @@ RectXYWH ScrollEngine::BarExtent() const {
 
 void ScrollEngine::FaceSetSurface(const SurfaceInfo* surface) {
     if (!AttachComposite(m_set, surface)) {
-        m_hasComposite = 0;
-        m_ready = 0;
+        m_hasComposite = false;
+        m_ready = false;
         return;
     }
-    m_hasComposite = 1;
+    m_hasComposite = true;
     Layout();
 }
 
 void ScrollEngine::FaceClear() {
     FreeFrameEntries(m_set);
-    m_hasRuler = m_hasThumb = m_hasArrow1 = m_hasArrow2 = 0;
-    m_ready = 0;
-    m_arrow1Pressed = m_arrow1Down = m_arrow2Pressed = m_arrow2Down = 0;
-    m_pageBeforePressed = m_pageBeforeDown = m_pageAfterPressed = m_pageAfterDown = 0;
-    m_dragging = m_overTrack = m_hovering = m_pressedAny = 0;
+    m_hasRuler = m_hasThumb = m_hasArrow1 = m_hasArrow2 = false;
+    m_ready = false;
+    m_holds = {};
+    m_dragging = m_overTrack = m_hovering = m_pressedAny = false;
     m_repeatKind = 0;
     m_repeatCount = 0;
     m_ruler = m_thumb = m_arrow1 = m_arrow2 = m_spare = RectXYWH{};
@@ -181,18 +195,16 @@ void ScrollEngine::FaceClear() {
     m_thumbEntry = kFirstThumbEntry;
 }
 
-int ScrollEngine::StoreFrame(imaging::PackedDib* frame, int32_t frameIndex) {
+imaging::FrameHandover ScrollEngine::StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                                int32_t frameIndex) {
     int32_t entry = frameIndex + 1;
-    if (frameIndex < 0 || !m_set.Entry(entry)) {
-        (void)imaging::FreeGlobalPtr(frame);
-        return imaging::ErrIndexOutOfRange;
-    }
+    if (frameIndex < 0 || !m_set.Entry(entry) || !m_set.SelectSurface(entry))
+        return imaging::FrameHandover::Refused(base::Failure{imaging::ErrIndexOutOfRange}, std::move(frame));
     int32_t oldWidth = 0, oldHeight = 0;
     PartSize(entry, oldWidth, oldHeight);
-    (void)m_set.SelectSurface(entry);
-    int code = m_set.AttachFrameDib(frame, gdi::HPALETTE{}, imaging::kOwnedFrame);
-    if (code != 0)
-        return code;
+    imaging::FrameHandover stored = m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE{});
+    if (!stored)
+        return stored;
     int32_t style = entry == kRulerEntry        ? m_rulerStyle
                     : entry >= kFirstThumbEntry ? m_thumbStyle
                                                 : imaging::kStyleKeyed;
@@ -204,27 +216,27 @@ int ScrollEngine::StoreFrame(imaging::PackedDib* frame, int32_t frameIndex) {
         UpdatePresence();
         if (width != oldWidth || height != oldHeight)
             Layout();
-        return 0;
+        return stored;
     }
     Layout();
-    return 0;
+    return stored;
 }
 
-int ScrollEngine::SetFrameCount(int32_t count) {
+base::Result<void> ScrollEngine::SetFrameCount(int32_t count) {
     int32_t entries = (count < 4 || count > 0x7FFFFFFE) ? kStartEntries : count + 1;
     int32_t before = m_set.Count();
-    int code = m_set.SetSurfaceCount(entries);
-    if (code != 0)
-        return code;
+    if (base::Result<void> resized = m_set.SetSurfaceCount(entries); !resized)
+        return resized;
     for (int32_t entry = std::max(before, 1); entry < m_set.Count(); ++entry) {
-        (void)m_set.SelectSurface(entry);
+        if (!m_set.SelectSurface(entry))
+            continue;
         m_set.SetSurfaceStyle(entry >= kFirstThumbEntry ? m_thumbStyle : imaging::kStyleKeyed);
         m_set.SetSurfaceKeyColor(m_keyColor);
     }
     if (m_thumbEntry >= m_set.Count())
         m_thumbEntry = m_set.Count() - 1;
     Layout();
-    return 0;
+    return {};
 }
 
 void ScrollEngine::SetRange(int32_t minValue, int32_t maxValue) {
@@ -243,7 +255,7 @@ void ScrollEngine::SetThumbFrame(int32_t frameIndex) {
 void ScrollEngine::SetRulerStyle(int32_t style) {
     bool changed = style != m_rulerStyle;
     m_rulerStyle = style;
-    if (m_set.SelectSurface(kRulerEntry) == 0)
+    if (m_set.SelectSurface(kRulerEntry))
         m_set.SetSurfaceStyle(style);
     if (changed)
         Layout();
@@ -254,16 +266,16 @@ void ScrollEngine::SetThumbStyle(int32_t style) {
         return;
     m_thumbStyle = style;
     for (int32_t entry = kFirstThumbEntry; entry < m_set.Count(); ++entry) {
-        (void)m_set.SelectSurface(entry);
-        m_set.SetSurfaceStyle(style);
+        if (m_set.SelectSurface(entry))
+            m_set.SetSurfaceStyle(style);
     }
 }
 
 void ScrollEngine::SetKeyColor(base::ColorRef colour) {
     m_keyColor = colour;
     for (int32_t entry = 1; entry < m_set.Count(); ++entry) {
-        (void)m_set.SelectSurface(entry);
-        m_set.SetSurfaceKeyColor(colour);
+        if (m_set.SelectSurface(entry))
+            m_set.SetSurfaceKeyColor(colour);
     }
 }
 
@@ -291,20 +303,17 @@ void ScrollEngine::SetValue(int64_t v, MouseActions& actions) {
 bool ScrollEngine::OnThumb(int32_t x, int32_t y) {
     if (!imaging::XYWHContains(m_thumb, x, y))
         return false;
-    if (m_thumbClickStyle == 1 && m_ready) {
-        if (m_set.SelectSurface(m_thumbEntry) != 0)
-            return false;
-        return imaging::HitTestSurface(m_set, x - m_thumb.left, y - m_thumb.top) != 0;
-    }
+    if (m_thumbClickStyle == 1 && m_ready)
+        return m_set.SelectSurface(m_thumbEntry) &&
+               imaging::HitTestSurface(m_set, x - m_thumb.left, y - m_thumb.top);
     return true;
 }
 
 bool ScrollEngine::RulerPixelCounts(int32_t x, int32_t y) {
     if (m_rulerClickStyle != 1 || !m_ready)
         return true;
-    if (m_set.SelectSurface(kRulerEntry) != 0)
-        return false;
-    return imaging::HitTestSurface(m_set, x - m_ruler.left, y - m_ruler.top) != 0;
+    return m_set.SelectSurface(kRulerEntry) &&
+           imaging::HitTestSurface(m_set, x - m_ruler.left, y - m_ruler.top);
 }
 
 int32_t ScrollEngine::HitZone(int32_t x, int32_t y) {
@@ -345,6 +354,40 @@ bool ScrollEngine::OverBar(int32_t x, int32_t y) {
     return imaging::XYWHContains(m_ruler, x, y) && RulerPixelCounts(x, y);
 }
 
+// ---- The held zones ----
+
+bool ScrollEngine::HoldsRepeatZone() const {
+    return std::any_of(m_holds.begin(), m_holds.end(), [](const Hold& hold) { return hold.pressed; });
+}
+
+bool ScrollEngine::HasOverlay(const HeldZone& zone) const {
+    if (!zone.overlay)
+        return false;
+    return zone.hold == kHoldFirstArrow ? m_hasArrow1 : m_hasArrow2;
+}
+
+int64_t ScrollEngine::StepOf(const HeldZone& zone, bool repeating) const {
+    int64_t size = !zone.lineStep ? int64_t(m_pageInc) : repeating ? LineStep() : int64_t(m_lineInc);
+    return size * zone.direction * m_sign;
+}
+
+void ScrollEngine::StepZone(const HeldZone& zone, bool repeating, MouseActions& actions) {
+    m_holds[zone.hold].down = true;
+    actions |= zone.action;
+    // The pressed-arrow picture appears.
+    if (HasOverlay(zone))
+        actions |= kActionRepaint;
+    SetValue(int64_t(m_value) + StepOf(zone, repeating), actions);
+    m_repeatKind = zone.repeatKind;
+}
+
+bool ScrollEngine::PointerBeyondThumb(const HeldZone& zone) const {
+    int32_t pointer = m_vertical ? m_lastY : m_lastX;
+    int32_t thumbStart = m_vertical ? m_thumb.top : m_thumb.left;
+    int32_t thumbEnd = thumbStart + (m_vertical ? m_thumb.height : m_thumb.width);
+    return zone.direction < 0 ? pointer < thumbStart : thumbEnd < pointer;
+}
+
 // ---- Pointer steps ----
 
 MouseActions ScrollEngine::FacePress(int32_t x, int32_t y) {
@@ -356,48 +399,57 @@ MouseActions ScrollEngine::FacePress(int32_t x, int32_t y) {
     if (zone == kZoneNone)
         return 0;
     MouseActions actions = kActionMouseDown;
-    m_pressedAny = 1;
-    const int64_t sign = m_sign;
-    switch (zone) {
-    case kZoneThumb:
+    m_pressedAny = true;
+    if (zone == kZoneThumb) {
         if (!m_dragging) {
-            m_dragging = 1;
+            m_dragging = true;
             m_grabDX = x - m_thumb.left;
             m_grabDY = y - m_thumb.top;
             actions |= kActionThumbGrab;
         }
-        break;
-    case kZoneFirstArrow:
-        actions |= kActionLineUp;
-        SetValue(int64_t(m_value) - int64_t(m_lineInc) * sign, actions);
-        m_repeatKind = kRepeatFirstArrow;
-        m_arrow1Pressed = m_arrow1Down = 1;
-        // The pressed-arrow overlay appears.
-        if (m_hasArrow1)
-            actions |= kActionRepaint;
-        break;
-    case kZoneSecondArrow:
-        actions |= kActionLineDown;
-        SetValue(int64_t(m_value) + int64_t(m_lineInc) * sign, actions);
-        m_repeatKind = kRepeatSecondArrow;
-        m_arrow2Pressed = m_arrow2Down = 1;
-        if (m_hasArrow2)
-            actions |= kActionRepaint;
-        break;
-    case kZoneTrackBefore:
-        SetValue(int64_t(m_value) - int64_t(m_pageInc) * sign, actions);
-        actions |= kActionPageUp;
-        m_repeatKind = kRepeatTrackBefore;
-        m_pageBeforePressed = m_pageBeforeDown = 1;
-        break;
-    case kZoneTrackAfter:
-        SetValue(int64_t(m_value) + int64_t(m_pageInc) * sign, actions);
-        actions |= kActionPageDown;
-        m_repeatKind = kRepeatTrackAfter;
-        m_pageAfterPressed = m_pageAfterDown = 1;
-        break;
-    default:
-        break;
+        return actions;
+    }
+    for (const HeldZone& held : kHeldZones) {
+        if (held.zone != zone)
+            continue;
+        m_holds[held.hold].pressed = true;
+        StepZone(held, false, actions);
+    }
+    return actions;
+}
+
+MouseActions ScrollEngine::DragThumb(int32_t x, int32_t y, int32_t zone, MouseActions actions) {
+    m_overTrack = zone == kZoneThumb || imaging::XYWHContains(m_ruler, x, y);
+    if (!m_overTrack)
+        return actions;
+    int64_t p = m_vertical ? int64_t(y) - m_grabDY - m_ruler.top - m_arrow1.height
+                           : int64_t(x) - m_grabDX - m_ruler.left - m_arrow1.width;
+    if (p < 0) {
+        if (m_value == m_minValue)
+            return actions;
+        p = 0;
+    }
+    if (p > m_track) {
+        if (m_value == m_maxValue)
+            return actions;
+        p = m_track;
+    }
+    int32_t next = m_track > 0 ? ClampToInt32((int64_t(m_maxValue) - m_minValue) * p / m_track + m_minValue)
+                               : m_minValue;
+    if (next != m_value) {
+        m_value = next;
+        actions |= kActionThumbTrack | kActionThumbChange;
+    }
+    actions |= kActionRepaint;
+    // The thumb follows the pointer to the pixel, within the track.
+    if (m_vertical) {
+        int64_t low = int64_t(m_ruler.top) + m_arrow1.height;
+        int64_t high = int64_t(m_ruler.top) + m_ruler.height - m_arrow2.height - m_thumb.height;
+        m_thumb.top = ClampToInt32(std::max(low, std::min(int64_t(y) - m_grabDY, high)));
+    } else {
+        int64_t low = int64_t(m_ruler.left) + m_arrow1.width;
+        int64_t high = int64_t(m_ruler.left) + m_ruler.width - m_arrow2.width - m_thumb.width;
+        m_thumb.left = ClampToInt32(std::max(low, std::min(int64_t(x) - m_grabDX, high)));
     }
     return actions;
 }
@@ -411,106 +463,30 @@ MouseActions ScrollEngine::FaceMove(int32_t x, int32_t y) {
     bool over = OverBar(x, y);
     if (over && !m_hovering) {
         actions |= kActionMouseEnter;
-        m_hovering = 1;
+        m_hovering = true;
     } else if (!over && m_hovering) {
         actions |= kActionMouseLeave;
-        m_hovering = 0;
+        m_hovering = false;
     }
     if (over || m_pressedAny)
         actions |= kActionMouseMove;
     int32_t zone = HitZone(x, y);
-    const int64_t sign = m_sign;
-
-    if (m_dragging) {
-        m_overTrack = (zone == kZoneThumb || imaging::XYWHContains(m_ruler, x, y)) ? 1 : 0;
-        if (!m_overTrack)
-            return actions;
-        int64_t p = m_vertical ? int64_t(y) - m_grabDY - m_ruler.top - m_arrow1.height
-                               : int64_t(x) - m_grabDX - m_ruler.left - m_arrow1.width;
-        if (p < 0) {
-            if (m_value == m_minValue)
-                return actions;
-            p = 0;
+    if (m_dragging)
+        return DragThumb(x, y, zone, actions);
+    // The held zone goes up when the pointer leaves it (an arrow's pressed picture goes) and down,
+    // with one more step, when it comes back.
+    for (const HeldZone& held : kHeldZones) {
+        Hold& hold = m_holds[held.hold];
+        if (!hold.pressed)
+            continue;
+        if (hold.down && zone != held.zone) {
+            hold.down = false;
+            if (held.overlay)
+                actions |= kActionRepaint;
         }
-        if (p > m_track) {
-            if (m_value == m_maxValue)
-                return actions;
-            p = m_track;
-        }
-        int32_t next = m_track > 0
-                           ? ClampToInt32((int64_t(m_maxValue) - m_minValue) * p / m_track + m_minValue)
-                           : m_minValue;
-        if (next != m_value) {
-            m_value = next;
-            actions |= kActionThumbTrack | kActionThumbChange;
-        }
-        actions |= kActionRepaint;
-        // The thumb follows the pointer to the pixel, within the track.
-        if (m_vertical) {
-            int64_t low = int64_t(m_ruler.top) + m_arrow1.height;
-            int64_t high = int64_t(m_ruler.top) + m_ruler.height - m_arrow2.height - m_thumb.height;
-            m_thumb.top = ClampToInt32(std::max(low, std::min(int64_t(y) - m_grabDY, high)));
-        } else {
-            int64_t low = int64_t(m_ruler.left) + m_arrow1.width;
-            int64_t high = int64_t(m_ruler.left) + m_ruler.width - m_arrow2.width - m_thumb.width;
-            m_thumb.left = ClampToInt32(std::max(low, std::min(int64_t(x) - m_grabDX, high)));
-        }
-        return actions;
-    }
-    if (m_arrow2Pressed) {
-        if (m_arrow2Down && zone != kZoneSecondArrow) {
-            m_arrow2Down = 0;
-            actions |= kActionRepaint;
-        }
-        if (m_arrow2Down)
-            return actions;
-        if (zone == kZoneSecondArrow) {
-            m_arrow2Down = 1;
-            actions |= kActionLineDown | (m_hasArrow2 ? kActionRepaint : 0);
-            SetValue(int64_t(m_value) + int64_t(m_lineInc) * sign, actions);
-            m_repeatKind = kRepeatSecondArrow;
-        }
-        return actions;
-    }
-    if (m_arrow1Pressed) {
-        if (m_arrow1Down && zone != kZoneFirstArrow) {
-            m_arrow1Down = 0;
-            actions |= kActionRepaint;
-        }
-        if (m_arrow1Down)
-            return actions;
-        if (zone == kZoneFirstArrow) {
-            m_arrow1Down = 1;
-            actions |= kActionLineUp | (m_hasArrow1 ? kActionRepaint : 0);
-            SetValue(int64_t(m_value) - int64_t(m_lineInc) * sign, actions);
-            m_repeatKind = kRepeatFirstArrow;
-        }
-        return actions;
-    }
-    if (m_pageAfterPressed) {
-        if (m_pageAfterDown && zone != kZoneTrackAfter)
-            m_pageAfterDown = 0;
-        if (m_pageAfterDown)
-            return actions;
-        if (zone == kZoneTrackAfter) {
-            m_pageAfterDown = 1;
-            actions |= kActionPageDown;
-            SetValue(int64_t(m_value) + int64_t(m_pageInc) * sign, actions);
-            m_repeatKind = kRepeatTrackAfter;
-        }
-        return actions;
-    }
-    if (m_pageBeforePressed) {
-        if (m_pageBeforeDown && zone != kZoneTrackBefore)
-            m_pageBeforeDown = 0;
-        if (m_pageBeforeDown)
-            return actions;
-        if (zone == kZoneTrackBefore) {
-            m_pageBeforeDown = 1;
-            actions |= kActionPageUp;
-            SetValue(int64_t(m_value) - int64_t(m_pageInc) * sign, actions);
-            m_repeatKind = kRepeatTrackBefore;
-        }
+        if (!hold.down && zone == held.zone)
+            StepZone(held, false, actions);
+        break;
     }
     return actions;
 }
@@ -521,28 +497,25 @@ MouseActions ScrollEngine::FaceRelease(int32_t x, int32_t y) {
     MouseActions actions = 0;
     if (m_pressedAny) {
         actions |= kActionMouseUp;
-        m_pressedAny = 0;
+        m_pressedAny = false;
     }
     m_lastX = x;
     m_lastY = y;
     if (m_dragging) {
-        m_dragging = 0;
-        m_overTrack = 0;
+        m_dragging = false;
+        m_overTrack = false;
         actions |= kActionThumbRelease;
         return actions;
     }
-    if (m_arrow2Pressed) {
-        if (m_arrow2Down)
+    for (const HeldZone& held : kHeldZones) {
+        Hold& hold = m_holds[held.hold];
+        if (!hold.pressed)
+            continue;
+        // The pressed-arrow picture goes.
+        if (hold.down && held.overlay)
             actions |= kActionRepaint;
-        m_arrow2Pressed = m_arrow2Down = 0;
-    } else if (m_arrow1Pressed) {
-        if (m_arrow1Down)
-            actions |= kActionRepaint;
-        m_arrow1Pressed = m_arrow1Down = 0;
-    } else if (m_pageBeforePressed) {
-        m_pageBeforePressed = m_pageBeforeDown = 0;
-    } else if (m_pageAfterPressed) {
-        m_pageAfterPressed = m_pageAfterDown = 0;
+        hold = Hold{};
+        break;
     }
     return actions;
 }
@@ -558,28 +531,17 @@ int64_t ScrollEngine::LineStep() const {
 
 MouseActions ScrollEngine::RepeatStep() {
     MouseActions actions = static_cast<MouseActions>(m_repeatKind);
-    const int64_t sign = m_sign;
-    switch (m_repeatKind) {
-    case kRepeatFirstArrow:
-        if (!m_arrow1Down)
-            return actions;
-        SetValue(int64_t(m_value) - LineStep() * sign, actions);
-        break;
-    case kRepeatSecondArrow:
-        if (!m_arrow2Down)
-            return actions;
-        SetValue(int64_t(m_value) + LineStep() * sign, actions);
-        break;
-    case kRepeatTrackBefore:
-        if ((m_vertical ? m_lastY : m_lastX) < (m_vertical ? m_thumb.top : m_thumb.left))
-            SetValue(int64_t(m_value) - int64_t(m_pageInc) * sign, actions);
-        break;
-    case kRepeatTrackAfter:
-        if ((m_vertical ? m_thumb.top + m_thumb.height : m_thumb.left + m_thumb.width) <
-            (m_vertical ? m_lastY : m_lastX))
-            SetValue(int64_t(m_value) + int64_t(m_pageInc) * sign, actions);
-        break;
-    default:
+    for (const HeldZone& held : kHeldZones) {
+        if (held.repeatKind != m_repeatKind)
+            continue;
+        if (held.overlay) {
+            // A tick on a released arrow is not counted.
+            if (!m_holds[held.hold].down)
+                return actions;
+            SetValue(int64_t(m_value) + StepOf(held, true), actions);
+        } else if (PointerBeyondThumb(held)) {
+            SetValue(int64_t(m_value) + StepOf(held, true), actions);
+        }
         break;
     }
     if (m_repeatCount < std::numeric_limits<int32_t>::max())
@@ -595,11 +557,9 @@ void ScrollEngine::PaintPart(int32_t entry, const RectXYWH& part, const RectXYWH
     RectXYWH overlap = imaging::XYWHIntersect(part, area);
     if (overlap.width <= 0 || overlap.height <= 0)
         return;
-    (void)m_set.SelectSurface(kCompositeEntry);
-    m_set.SetSurfaceOrigin(overlap.left, overlap.top);
-    (void)m_set.SelectSurface(entry);
-    m_set.SetSurfaceOrigin(overlap.left - part.left, overlap.top - part.top);
-    (void)imaging::CopySurface(m_set, kCompositeEntry, overlap.width, overlap.height, imaging::kStyleOfEntry);
+    // A copy that fails leaves this part out of the composite: a paint has no one to tell, and
+    // the next repaint tries again.
+    (void)CopyIntoComposite(m_set, entry, overlap, part.left, part.top);
 }
 
 void ScrollEngine::FacePaint(const RectXYWH& area) {
@@ -607,27 +567,33 @@ void ScrollEngine::FacePaint(const RectXYWH& area) {
         return;
     PaintPart(kRulerEntry, m_ruler, area);
     PaintPart(m_thumbEntry, m_thumb, area);
-    if (m_arrow1Down)
+    if (m_holds[kHoldFirstArrow].down)
         PaintPart(kFirstArrowEntry, m_arrow1, area);
-    if (m_arrow2Down)
+    if (m_holds[kHoldSecondArrow].down)
         PaintPart(kSecondArrowEntry, m_arrow2, area);
 }
 
 // ---- Fit by stretching ----
 
-int ScrollEngine::StretchToSize(int32_t width, int32_t height) {
+base::Result<void> ScrollEngine::ResizeEntry(int32_t entry, int64_t width, int64_t height) {
+    if (!m_set.SelectSurface(entry))
+        return base::Failure{imaging::ErrIndexOutOfRange};
+    return imaging::ResizeSurface(m_set, ClampToInt32(width), ClampToInt32(height));
+}
+
+base::Result<void> ScrollEngine::StretchToSize(int32_t width, int32_t height) {
     m_width = width;
     m_height = height;
     UpdatePresence();
     if (!m_hasRuler || !m_hasThumb || width <= 0 || height <= 0)
-        return 0;
+        return {};
     int32_t rw = 0, rh = 0, tw = 0, th = 0;
     PartSize(kRulerEntry, rw, rh);
     // The reference thumb: entry 4, or the first thumb entry that holds a picture.
     for (int32_t entry = kFirstThumbEntry; entry < m_set.Count() && (tw <= 0 || th <= 0); ++entry)
         PartSize(entry, tw, th);
     if (rw <= 0 || rh <= 0 || tw <= 0 || th <= 0)
-        return 0;
+        return {};
     const int64_t w = width;
     const int64_t h = height;
     int64_t newRulerWidth = 0, newRulerHeight = 0, thumbHeight = 0, thumbWidth = 0;
@@ -643,18 +609,20 @@ int ScrollEngine::StretchToSize(int32_t width, int32_t height) {
         thumbWidth = rw < tw ? w : w * tw / rw;
         thumbHeight = h * th / rh;
     }
-    int result = 0;
+    // Every part is resampled even after one failed; the first failure is the answer.
+    base::Result<void> result;
+    auto keepFirstFailure = [&result](base::Result<void> resized) {
+        if (result && !resized)
+            result = resized;
+    };
     if (newRulerWidth != rw || newRulerHeight != rh) {
         for (int32_t entry : {kFirstArrowEntry, kSecondArrowEntry}) {
             int32_t aw = 0, ah = 0;
             PartSize(entry, aw, ah);
             if (aw <= 0 || ah <= 0)
                 continue;
-            (void)m_set.SelectSurface(entry);
-            int code = imaging::ResizeSurface(m_set, ClampToInt32(int64_t(aw) * newRulerWidth / rw),
-                                              ClampToInt32(int64_t(ah) * newRulerHeight / rh));
-            if (code != 0 && result == 0)
-                result = code;
+            keepFirstFailure(
+                ResizeEntry(entry, int64_t(aw) * newRulerWidth / rw, int64_t(ah) * newRulerHeight / rh));
         }
     }
     for (int32_t entry = kFirstThumbEntry; entry < m_set.Count(); ++entry) {
@@ -665,15 +633,9 @@ int ScrollEngine::StretchToSize(int32_t width, int32_t height) {
             continue;
         int64_t newWidth = horizontal ? thumbHeight * ew / eh : thumbWidth;
         int64_t newHeight = horizontal ? thumbHeight : thumbWidth * eh / ew;
-        (void)m_set.SelectSurface(entry);
-        int code = imaging::ResizeSurface(m_set, ClampToInt32(newWidth), ClampToInt32(newHeight));
-        if (code != 0 && result == 0)
-            result = code;
+        keepFirstFailure(ResizeEntry(entry, newWidth, newHeight));
     }
-    (void)m_set.SelectSurface(kRulerEntry);
-    int code = imaging::ResizeSurface(m_set, ClampToInt32(newRulerWidth), ClampToInt32(newRulerHeight));
-    if (code != 0 && result == 0)
-        result = code;
+    keepFirstFailure(ResizeEntry(kRulerEntry, newRulerWidth, newRulerHeight));
     Layout();
     return result;
 }

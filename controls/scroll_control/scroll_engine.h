@@ -21,6 +21,8 @@
 #include "controls/child_frame/child_face.h"
 #include "imaging/surfaces/surface_set.h"
 
+#include <array>
+
 namespace controls {
 
 // The scroll's own MouseActions (second byte).
@@ -70,7 +72,7 @@ public:
     MouseActions FaceMove(int32_t x, int32_t y) override;
     MouseActions FaceRelease(int32_t x, int32_t y) override;
     void FaceSetPosition(int32_t x, int32_t y) override;
-    void FaceSetVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    void FaceSetVisible(bool visible) override { m_visible = visible; }
     uint32_t FaceState() const override;
 
     // One auto-repeat tick: the held zone's event bit, and the value stepped while the pointer
@@ -82,12 +84,13 @@ public:
     // repaint and ThumbChange to `actions` if the value changed.
     void SetValue(int64_t v, MouseActions& actions);
 
-    // Takes the locked, checked frame as frame n (entry n + 1), owned, and lays out. A bare code:
-    // 1005 when the entry does not exist (the frame is then freed).
-    [[nodiscard]] int StoreFrame(imaging::PackedDib* frame, int32_t frameIndex);
+    // Takes the checked frame as frame n (entry n + 1), which owns it from then on, and lays out.
+    // Refused with 1005 when the entry does not exist; the frame then comes back.
+    [[nodiscard]] imaging::FrameHandover StoreFrame(imaging::GlobalPtr<imaging::PackedDib> frame,
+                                                    int32_t frameIndex);
     // Gives the set count + 1 entries (5 for a count outside 4 to 0x7FFFFFFE); new entries take
-    // the key colour and, thumbs, the thumb style. A bare code from the surface set.
-    [[nodiscard]] int SetFrameCount(int32_t count);
+    // the key colour and, thumbs, the thumb style. The surface set's failure when it cannot.
+    [[nodiscard]] base::Result<void> SetFrameCount(int32_t count);
     // The picture size of frame n (0, 0 without one).
     void FrameSize(int32_t frameIndex, int32_t& width, int32_t& height) const;
     bool FrameHasPicture(int32_t frameIndex) const;
@@ -106,8 +109,9 @@ public:
     void SetThumbClickStyle(int32_t style) { m_thumbClickStyle = style; }
     // The key colour of every frame entry.
     void SetKeyColor(base::ColorRef colour);
-    // Resamples the pictures so the bar fills width x height (AutoStretch). A bare code.
-    [[nodiscard]] int StretchToSize(int32_t width, int32_t height);
+    // Resamples the pictures so the bar fills width x height (AutoStretch); the first failure of a
+    // part's resampling (the other parts are resampled all the same).
+    [[nodiscard]] base::Result<void> StretchToSize(int32_t width, int32_t height);
     // Places the parts from the pictures' sizes and the value; ready when the ruler, the thumb
     // and the composite are there.
     void Layout();
@@ -124,16 +128,14 @@ public:
     int32_t ThumbEntry() const { return m_thumbEntry; }
     int32_t RepeatKind() const { return m_repeatKind; }
     int32_t RepeatCount() const { return m_repeatCount; }
-    bool Ready() const { return m_ready != 0; }
-    bool Vertical() const { return m_vertical != 0; }
-    bool Dragging() const { return m_dragging != 0; }
-    bool Hovering() const { return m_hovering != 0; }
+    bool Ready() const { return m_ready; }
+    bool Vertical() const { return m_vertical; }
+    bool Dragging() const { return m_dragging; }
+    bool Hovering() const { return m_hovering; }
     // A press on an arrow or the track is held (auto-repeat runs for it).
-    bool HoldsRepeatZone() const {
-        return m_arrow1Pressed || m_arrow2Pressed || m_pageBeforePressed || m_pageAfterPressed;
-    }
-    bool FirstArrowShown() const { return m_arrow1Down != 0; }
-    bool SecondArrowShown() const { return m_arrow2Down != 0; }
+    bool HoldsRepeatZone() const;
+    bool FirstArrowShown() const { return m_holds[kHoldFirstArrow].down; }
+    bool SecondArrowShown() const { return m_holds[kHoldSecondArrow].down; }
     const RectXYWH& RulerRect() const { return m_ruler; }
     const RectXYWH& ThumbRect() const { return m_thumb; }
     const RectXYWH& FirstArrowRect() const { return m_arrow1; }
@@ -144,11 +146,42 @@ public:
     const imaging::SurfaceSet& Surfaces() const { return m_set; }
 
 private:
+    // The zones a press holds (the arrows and the track on either side of the thumb), in the order
+    // of kHeldZones in the source.
+    enum HeldZoneIndex : size_t {
+        kHoldFirstArrow,
+        kHoldSecondArrow,
+        kHoldTrackBefore,
+        kHoldTrackAfter,
+        kHeldZoneCount
+    };
+    struct HeldZone;
+    static const HeldZone kHeldZones[kHeldZoneCount];
+    // A held zone's press: pressed while the button that went down on it is held, down while the
+    // pointer is on it too (the zone then steps the value and an arrow shows its pressed picture).
+    struct Hold {
+        bool pressed = false;
+        bool down = false;
+    };
+
+    // The zone goes down: its event, its step (a repeat tick's step when `repeating`), the repeat
+    // kind, and a repaint when an arrow's pressed picture appears.
+    void StepZone(const HeldZone& zone, bool repeating, MouseActions& actions);
+    // The step of a zone, in the value's direction: the line step (doubling while repeating) or
+    // the page step.
+    int64_t StepOf(const HeldZone& zone, bool repeating) const;
+    // Whether an arrow's pressed picture is there to show.
+    bool HasOverlay(const HeldZone& zone) const;
+    // Whether the last pointer position lies beyond the thumb in the zone's direction.
+    bool PointerBeyondThumb(const HeldZone& zone) const;
     int32_t HitZone(int32_t x, int32_t y);
     bool OnThumb(int32_t x, int32_t y);
     // The ruler's pixel condition: always true unless rulerClickStyle is 1 and the bar is ready.
     bool RulerPixelCounts(int32_t x, int32_t y);
     bool OverBar(int32_t x, int32_t y);
+    // A move while the thumb is held: the value and the thumb follow the pointer.
+    MouseActions DragThumb(int32_t x, int32_t y, int32_t zone, MouseActions actions);
+    [[nodiscard]] base::Result<void> ResizeEntry(int32_t entry, int64_t width, int64_t height);
     // The thumb's offset along the track for a value (0 for an empty range or track).
     int32_t ThumbOffset(int64_t v) const;
     void PlaceThumb();
@@ -161,25 +194,18 @@ private:
     int32_t ArrowLength2() const { return m_vertical ? m_arrow2.height : m_arrow2.width; }
 
     imaging::SurfaceSet m_set;
-    int32_t m_hasRuler = 0;
-    int32_t m_hasThumb = 0;
-    int32_t m_hasComposite = 0;
-    int32_t m_ready = 0;
-    int32_t m_hasArrow1 = 0;
-    int32_t m_hasArrow2 = 0;
-    int32_t m_arrow2Pressed = 0;
-    int32_t m_arrow2Down = 0;
-    int32_t m_arrow1Pressed = 0;
-    int32_t m_arrow1Down = 0;
-    int32_t m_dragging = 0;
-    int32_t m_overTrack = 0;
-    int32_t m_pageAfterPressed = 0;
-    int32_t m_pageAfterDown = 0;
-    int32_t m_pageBeforePressed = 0;
-    int32_t m_pageBeforeDown = 0;
-    int32_t m_hovering = 0;
-    int32_t m_pressedAny = 0;
-    int32_t m_visible = 1;
+    bool m_hasRuler = false;
+    bool m_hasThumb = false;
+    bool m_hasComposite = false;
+    bool m_ready = false;
+    bool m_hasArrow1 = false;
+    bool m_hasArrow2 = false;
+    std::array<Hold, kHeldZoneCount> m_holds{};
+    bool m_dragging = false;
+    bool m_overTrack = false;
+    bool m_hovering = false;
+    bool m_pressedAny = false;
+    bool m_visible = true;
     int32_t m_lastX = 0;
     int32_t m_lastY = 0;
     RectXYWH m_ruler;
@@ -193,7 +219,7 @@ private:
     int32_t m_height = 0;
     int32_t m_repeatKind = 0;
     int32_t m_repeatCount = 0;
-    int32_t m_vertical = 0;
+    bool m_vertical = false;
     int32_t m_rulerClickStyle = 1;
     int32_t m_thumbClickStyle = 1;
     int32_t m_grabDX = 0;

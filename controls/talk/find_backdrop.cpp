@@ -21,7 +21,7 @@ bool WindowsIntersect(user::HWND a, user::HWND b) {
 }
 
 // The backdrops among the container's objects, in enumeration order.
-std::vector<com::ComPtr<IBackTalk>> ContainerBackdrops(com::IOleClientSite* site) {
+std::vector<com::ComPtr<IBackTalk>> ContainerBackdrops(com::IOleClientSite* site, uint32_t objectFlags) {
     std::vector<com::ComPtr<IBackTalk>> backdrops;
     com::ComPtr<com::IOleContainer> container;
     if (site->GetContainer(reinterpret_cast<com::IOleContainer**>(container.ReleaseAndGetAddress())) !=
@@ -29,9 +29,8 @@ std::vector<com::ComPtr<IBackTalk>> ContainerBackdrops(com::IOleClientSite* site
         !container)
         return backdrops;
     com::ComPtr<com::IEnumUnknown> objects;
-    uint32_t flags = com::kContainerEmbeddings | com::kContainerLinks | com::kContainerOthers;
-    if (container->EnumObjects(
-            flags, reinterpret_cast<com::IEnumUnknown**>(objects.ReleaseAndGetAddress())) != base::S_OK ||
+    if (container->EnumObjects(objectFlags, reinterpret_cast<com::IEnumUnknown**>(
+                                                objects.ReleaseAndGetAddress())) != base::S_OK ||
         !objects)
         return backdrops;
     // A container lists a bounded number of objects; the guard stops a broken enumerator.
@@ -66,7 +65,8 @@ com::ComPtr<IBackTalk> AskWindow(user::HWND target) {
 
 } // namespace
 
-base::HRESULT FindBackdrop(user::HWND window, com::IOleClientSite* site, com::ComPtr<IBackTalk>& backdrop) {
+base::HRESULT FindBackdrop(user::HWND window, com::IOleClientSite* site, uint32_t objectFlags,
+                           com::ComPtr<IBackTalk>& backdrop) {
     if (backdrop)
         return base::S_OK;
     if (!window || !site)
@@ -75,7 +75,7 @@ base::HRESULT FindBackdrop(user::HWND window, com::IOleClientSite* site, com::Co
 
     com::ComPtr<IBackTalk> fallback;
     user::HWND fallbackWindow = 0;
-    for (com::ComPtr<IBackTalk>& candidate : ContainerBackdrops(site)) {
+    for (com::ComPtr<IBackTalk>& candidate : ContainerBackdrops(site, objectFlags)) {
         user::HWND candidateWindow = BackdropWindow(candidate.Get());
         if (candidateWindow && candidateWindow == parent) {
             backdrop = std::move(candidate);

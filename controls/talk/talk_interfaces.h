@@ -5,6 +5,13 @@
 // records below. Records live in the caller's memory for the duration of the call only: a
 // receiver that keeps one copies it by value.
 //
+// Who keeps whom alive. A child holds its backdrop by counted reference (a ComPtr<IBackTalk>) from
+// the moment it finds it until it detaches; the backdrop keeps each registered child as a plain
+// IKavroTalk* and never counts it, so a registration keeps the backdrop alive and never the
+// child. The one break point is the child's detach: a child sends TalkDetach (516) before it
+// leaves its site or dies, and the backdrop forgets it there. A backdrop that talks to its
+// children holds each one by counted reference for the length of that walk only.
+//
 // Interface thread only, except request 1024 (the animation tick), which the timer sends.
 
 #include "imaging/blits/rect_xywh.h"
@@ -69,6 +76,10 @@ constexpr uintptr_t kHoverTakenOver = 0xFFFFFFFF;
 constexpr user::UINT WM_FINDBACKDROP = 0x0E3D;
 
 using imaging::RectXYWH;
+
+// The entry of the composite in every surface set that holds it: the backdrop's own set, and each
+// child's face, whose entry 0 is the view of the composite that 256 hands over.
+constexpr int32_t kCompositeEntry = 0;
 
 // Payload of 256: the backdrop composite, in this order.
 struct SurfaceInfo {

@@ -9,36 +9,27 @@
 
 namespace {
 
-void* CopyToBlock(const uint8_t* data, size_t size) {
-    base::HGLOBAL block = base::GlobalAlloc(size);
-    if (!block)
-        return nullptr;
-    void* bytes = base::GlobalLock(block);
-    if (size)
-        std::memcpy(bytes, data, size);
-    return bytes;
+// The bytes in a locked block of their own, owned.
+template <class T> imaging::GlobalPtr<T> CopyToBlock(const uint8_t* data, size_t size) {
+    imaging::GlobalPtr<T> block = imaging::LockBlock<T>(base::GlobalBlock::Allocate(size));
+    if (block && size)
+        std::memcpy(static_cast<void*>(block.get()), data, size);
+    return block;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (auto* dib = static_cast<imaging::PackedDib*>(CopyToBlock(data, size))) {
-        if (imaging::NormalizeDib(dib) == 0) {
+    if (imaging::GlobalPtr<imaging::PackedDib> dib = CopyToBlock<imaging::PackedDib>(data, size)) {
+        if (imaging::NormalizeDib(dib.get())) {
             // An admitted frame fits its block: touch its first and last byte.
-            size_t frameSize = imaging::PackedDibSize(dib);
-            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(dib);
+            size_t frameSize = imaging::PackedDibSize(dib.get());
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(dib.get());
             volatile uint8_t sink = bytes[0] ^ bytes[frameSize - 1];
             (void)sink;
         }
-        imaging::FreeGlobalPtr(dib);
     }
-    if (auto* riff = static_cast<imaging::RiffPalette*>(CopyToBlock(data, size))) {
-        auto table = imaging::RiffToColorTable(riff);
-        if (table.Ok()) {
-            imaging::FreeGlobalPtr(*table);
-        } else {
-            imaging::FreeGlobalPtr(riff);
-        }
-    }
+    // The table that comes out, and a refused palette that comes back, go with the answer.
+    (void)imaging::RiffToColorTable(CopyToBlock<imaging::RiffPalette>(data, size));
     return 0;
 }

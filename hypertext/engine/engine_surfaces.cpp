@@ -16,14 +16,6 @@
 namespace hypertext {
 namespace {
 
-base::Result<void> FromEngineCode(int code) {
-    return base::FromCode(code);
-}
-
-bool HasImage(const imaging::Surface* entry) {
-    return entry && entry->header && entry->bits;
-}
-
 RectXYWH Intersection(const RectXYWH& a, const RectXYWH& b) {
     int64_t left = std::max(a.left, b.left);
     int64_t top = std::max(a.top, b.top);
@@ -41,7 +33,7 @@ base::Result<void> EngineSurfaces::Init() {
     m_ownDrawing = false;
     m_borrowed.reset();
     m_maxFrames = 0;
-    return FromEngineCode(m_set.InitSurfaceSet(kFirstFrameSurface));
+    return m_set.InitSurfaceSet(kFirstFrameSurface);
 }
 
 void EngineSurfaces::Release() {
@@ -53,7 +45,7 @@ void EngineSurfaces::Release() {
 
 bool EngineSurfaces::HasDrawingImage() const {
     const imaging::Surface* entry = m_set.Entry(kDrawingSurface);
-    return HasImage(entry) && entry->dc;
+    return imaging::HasImage(entry) && entry->dc;
 }
 
 gdi::HDC EngineSurfaces::DrawingDc() const {
@@ -81,14 +73,14 @@ base::Result<void> EngineSurfaces::CreateOwnDrawingSurface(int32_t width, int32_
     // An 8-bit section takes the stock palette, so the colours it is filled with are near.
     imaging::GlobalPtr<imaging::RgbQuad> table;
     if (imaging::ProbeDisplayFormat().depth <= 8) {
-        base::Result<imaging::RgbQuad*> stock = imaging::StockPaletteTable();
+        base::Result<imaging::GlobalPtr<imaging::RgbQuad>> stock = imaging::StockPaletteTable();
         if (!stock)
             return base::Failure{stock.Error()};
-        table.reset(stock.Value());
+        table = std::move(stock).Value();
     }
-    (void)m_set.SelectSurface(kDrawingSurface);
-    if (base::Result<void> made = FromEngineCode(m_set.CreateSurfaceFromDib(&model, nullptr, table.get()));
-        !made)
+    if (base::Result<void> selected = m_set.SelectSurface(kDrawingSurface); !selected)
+        return selected;
+    if (base::Result<void> made = m_set.CreateSurfaceFromDib(&model, nullptr, table.get()); !made)
         return made;
     m_ownDrawing = HasDrawingImage();
     return m_ownDrawing ? base::Result<void>() : base::Failure{imaging::ErrOutOfMemory};
@@ -105,7 +97,9 @@ void EngineSurfaces::ReleaseOwnDrawingSurface() {
 void EngineSurfaces::BorrowDrawingSurface(const BackdropSurface& surface) {
     DropDrawingSurface();
     (void)m_set.SelectSurface(kDrawingSurface);
-    m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette);
+    // A loan without a context, header or rows leaves the engine without a drawing surface.
+    if (!m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette))
+        return;
     m_borrowed = surface;
 }
 
@@ -124,7 +118,7 @@ void EngineSurfaces::SetDrawingStyle(int32_t style, base::ColorRef keyColor) {
 
 RectXYWH EngineSurfaces::DrawingClipBox() const {
     const imaging::Surface* entry = m_set.Entry(kDrawingSurface);
-    if (!HasImage(entry) || !entry->dc)
+    if (!imaging::HasImage(entry) || !entry->dc)
         return RectXYWH{};
     RectXYWH image{0, 0, imaging::DibWidth(entry->header), imaging::DibHeight(entry->header)};
     gdi::Rect box;
@@ -145,7 +139,7 @@ base::Result<void> EngineSurfaces::FillDrawingRect(const RectXYWH& rect, base::C
     RectXYWH inside = Intersection(rect, DrawingClipBox());
     if (inside.width <= 0)
         return {};
-    return FromEngineCode(imaging::FillSurfaceRect(m_set, kDrawingSurface, inside, colour));
+    return imaging::FillSurfaceRect(m_set, kDrawingSurface, inside, colour);
 }
 
 base::Result<void> EngineSurfaces::CopyOntoDrawing(int32_t source, int32_t sourceTop,
@@ -157,11 +151,12 @@ base::Result<void> EngineSurfaces::CopyOntoDrawing(int32_t source, int32_t sourc
     m_set.SetSurfaceOrigin(inside.left, inside.top);
     (void)m_set.SelectSurface(source);
     m_set.SetSurfaceOrigin(inside.left - destination.left, sourceTop + (inside.top - destination.top));
-    int copied = imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, style);
+    base::Result<void> copied =
+        imaging::CopySurface(m_set, kDrawingSurface, inside.width, inside.height, style);
     m_set.SetSurfaceOrigin(0, 0);
     (void)m_set.SelectSurface(kDrawingSurface);
     m_set.SetSurfaceOrigin(0, 0);
-    return FromEngineCode(copied);
+    return copied;
 }
 
 base::Result<void> EngineSurfaces::CopyBackdropPicture(const RectXYWH& destination) {
@@ -187,15 +182,11 @@ base::Result<void> EngineSurfaces::SetBackdropPicture(imaging::GlobalPtr<imaging
         ClearBackdropPicture();
         return {};
     }
-    if (base::Result<void> valid = FromEngineCode(imaging::NormalizeDib(frame.get())); !valid)
+    if (base::Result<void> valid = imaging::NormalizeDib(frame.get()); !valid)
         return valid;
     (void)m_set.SelectSurface(kBackdropPictureSurface);
-    if (base::Result<void> attached =
-            FromEngineCode(m_set.AttachFrameDib(frame.get(), gdi::HPALETTE(), imaging::kOwnedFrame));
-        !attached)
-        return attached;
-    (void)frame.release();
-    return {};
+    // A refused frame comes back in the answer and is freed with it.
+    return m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE()).AsResult();
 }
 
 void EngineSurfaces::ClearBackdropPicture() {
@@ -204,21 +195,20 @@ void EngineSurfaces::ClearBackdropPicture() {
 }
 
 bool EngineSurfaces::HasBackdropPicture() const {
-    return HasImage(m_set.Entry(kBackdropPictureSurface));
+    return imaging::HasImage(m_set.Entry(kBackdropPictureSurface));
 }
 
 base::Result<void> EngineSurfaces::ResizeBackdropPicture(int32_t width, int32_t height) {
     if (!HasBackdropPicture())
         return {};
     (void)m_set.SelectSurface(kBackdropPictureSurface);
-    return FromEngineCode(imaging::ResizeSurface(m_set, width, height));
+    return imaging::ResizeSurface(m_set, width, height);
 }
 
 base::Result<void> EngineSurfaces::SetFrameSlots(int32_t count, int32_t style, base::ColorRef keyColor) {
     if (count < 0 || count > kMaxFrameSlots)
         return base::Failure{imaging::ErrBadParameter};
-    if (base::Result<void> resized = FromEngineCode(m_set.SetSurfaceCount(kFirstFrameSurface + count));
-        !resized)
+    if (base::Result<void> resized = m_set.SetSurfaceCount(kFirstFrameSurface + count); !resized)
         return resized;
     m_maxFrames = count;
     ApplyFrameStyle(style, keyColor);
@@ -232,21 +222,22 @@ base::Result<void> EngineSurfaces::LoadFrameImage(int32_t frame, imaging::Global
         return base::Failure{imaging::ErrIndexOutOfRange};
     if (!image)
         return base::Failure{imaging::ErrInvalidDib};
-    if (base::Result<void> valid = FromEngineCode(imaging::NormalizeDib(image.get())); !valid)
+    if (base::Result<void> valid = imaging::NormalizeDib(image.get()); !valid)
         return valid;
-    (void)m_set.SelectSurface(kFirstFrameSurface + frame);
-    if (base::Result<void> attached =
-            FromEngineCode(m_set.AttachFrameDib(image.get(), gdi::HPALETTE(), imaging::kOwnedFrame));
+    int32_t width = imaging::DibWidth(image.get());
+    int32_t height = imaging::DibHeight(image.get());
+    if (base::Result<void> selected = m_set.SelectSurface(kFirstFrameSurface + frame); !selected)
+        return selected;
+    // A refused frame comes back in the answer and is freed with it.
+    if (base::Result<void> attached = m_set.AttachFrameDib(std::move(image), gdi::HPALETTE()).AsResult();
         !attached)
         return attached;
-    imaging::PackedDib* attached = image.release();
     m_set.SetSurfaceStyle(style);
     m_set.SetSurfaceKeyColor(keyColor);
-    int32_t width = imaging::DibWidth(attached);
     if (shrinkToWidth > 0 && width > shrinkToWidth) {
-        int64_t height = int64_t{shrinkToWidth} * imaging::DibHeight(attached) / width;
-        if (imaging::ResizeSurface(m_set, shrinkToWidth,
-                                   static_cast<int32_t>(std::max<int64_t>(1, height))) != imaging::kNoError) {
+        int64_t shrunkHeight = int64_t{shrinkToWidth} * height / width;
+        if (!imaging::ResizeSurface(m_set, shrinkToWidth,
+                                    static_cast<int32_t>(std::max<int64_t>(1, shrunkHeight)))) {
             m_set.FreeSurface();
             return base::Failure{imaging::ErrOutOfMemory};
         }
@@ -258,7 +249,7 @@ const imaging::Surface* EngineSurfaces::FrameEntry(int32_t frame) const {
     if (frame < 0 || frame >= m_maxFrames)
         return nullptr;
     const imaging::Surface* entry = m_set.Entry(kFirstFrameSurface + frame);
-    return HasImage(entry) ? entry : nullptr;
+    return imaging::HasImage(entry) ? entry : nullptr;
 }
 
 bool EngineSurfaces::HasFrameImage(int32_t frame) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace imaging {
 namespace {
@@ -31,19 +32,22 @@ struct CopyPlan {
     ClippedBlock rows;
 };
 
-// 0 and a plan, or a code (1006) or -1 for nothing to do.
-int Plan(const PackedDib* destination, const uint8_t* destinationRows, const PackedDib* source,
-         const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
-         int32_t sourceY, CopyPlan& plan) {
+// The part of the block to copy; an empty plan when there is nothing to do. Fails with 1006.
+base::Result<std::optional<CopyPlan>> Plan(const PackedDib* destination, const uint8_t* destinationRows,
+                                           const PackedDib* source, const uint8_t* sourceRows, int32_t x,
+                                           int32_t y, int32_t width, int32_t height, int32_t sourceX,
+                                           int32_t sourceY) {
+    std::optional<CopyPlan> nothing;
     if (!destination || !destinationRows || !source || !sourceRows || width <= 0 || height <= 0)
-        return -1;
+        return nothing;
     if (DibDepth(destination) != DibDepth(source))
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
+    CopyPlan plan;
     plan.columns = ClipAxis(x, DibWidth(destination), sourceX, DibWidth(source), width);
     plan.rows = ClipAxis(y, DibHeight(destination), sourceY, DibHeight(source), height);
     if (plan.columns.Empty() || plan.rows.Empty())
-        return -1;
-    return 0;
+        return nothing;
+    return std::optional<CopyPlan>(plan);
 }
 
 // A 24-bit pixel as a number 0x00RRGGBB in memory order (blue lowest). The last pixel of a run
@@ -111,14 +115,16 @@ void KeyedRow24(uint8_t* out, const uint8_t* in, int32_t count, uint32_t key) {
 
 enum class Keyed { No, Yes };
 
-int Copy(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source, const uint8_t* sourceRows,
-         int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX, int32_t sourceY, Keyed keyed,
-         uint32_t key) {
-    CopyPlan plan;
-    int planned =
-        Plan(destination, destinationRows, source, sourceRows, x, y, width, height, sourceX, sourceY, plan);
-    if (planned != 0)
-        return planned < 0 ? kNoError : planned;
+base::Result<void> Copy(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
+                        const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width, int32_t height,
+                        int32_t sourceX, int32_t sourceY, Keyed keyed, uint32_t key) {
+    base::Result<std::optional<CopyPlan>> planned =
+        Plan(destination, destinationRows, source, sourceRows, x, y, width, height, sourceX, sourceY);
+    if (!planned)
+        return base::Failure{planned.Error()};
+    if (!planned->has_value())
+        return {};
+    const CopyPlan& plan = **planned;
     int bytesPerPixel = DibDepth(source) / 8;
     int32_t count = plan.columns.end - plan.columns.first;
     uint64_t rowBytes = static_cast<uint64_t>(count) * bytesPerPixel;
@@ -146,21 +152,21 @@ int Copy(PackedDib* destination, uint8_t* destinationRows, const PackedDib* sour
             break;
         }
     }
-    return kNoError;
+    return {};
 }
 
 } // namespace
 
-int CopyDibRect(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
-                const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width, int32_t height,
-                int32_t sourceX, int32_t sourceY) {
+base::Result<void> CopyDibRect(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
+                               const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t sourceX, int32_t sourceY) {
     return Copy(destination, destinationRows, source, sourceRows, x, y, width, height, sourceX, sourceY,
                 Keyed::No, 0);
 }
 
-int CopyDibRectKeyed(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
-                     const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width, int32_t height,
-                     int32_t sourceX, int32_t sourceY, uint32_t key) {
+base::Result<void> CopyDibRectKeyed(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
+                                    const uint8_t* sourceRows, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t sourceX, int32_t sourceY, uint32_t key) {
     return Copy(destination, destinationRows, source, sourceRows, x, y, width, height, sourceX, sourceY,
                 Keyed::Yes, key);
 }

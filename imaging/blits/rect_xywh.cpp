@@ -8,10 +8,10 @@ RectXYWH RectToXYWH(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return {left, top, right - left, bottom - top};
 }
 
-int ClipXYWH(RectXYWH& rect, int32_t width, int32_t height) {
+bool ClipXYWH(RectXYWH& rect, int32_t width, int32_t height) {
     int64_t left = rect.left, top = rect.top, w = rect.width, h = rect.height;
     if (left >= width || top >= height || left + w < 0 || top + h <= 0)
-        return 0;
+        return false;
     if (left < 0) {
         w += left;
         left = 0;
@@ -24,13 +24,13 @@ int ClipXYWH(RectXYWH& rect, int32_t width, int32_t height) {
     h = std::min<int64_t>(h, height - top);
     rect = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(w),
             static_cast<int32_t>(h)};
-    return 1;
+    return true;
 }
 
-int XYWHOverlap(const RectXYWH& a, const RectXYWH& b) {
+bool XYWHOverlap(const RectXYWH& a, const RectXYWH& b) {
     int64_t aRight = int64_t{a.left} + a.width, aBottom = int64_t{a.top} + a.height;
     int64_t bRight = int64_t{b.left} + b.width, bBottom = int64_t{b.top} + b.height;
-    return a.left <= bRight && b.left <= aRight && a.top <= bBottom && b.top <= aBottom ? 1 : 0;
+    return a.left <= bRight && b.left <= aRight && a.top <= bBottom && b.top <= aBottom;
 }
 
 RectXYWH XYWHUnion(const RectXYWH& a, const RectXYWH& b) {
@@ -49,15 +49,13 @@ RectXYWH XYWHIntersect(const RectXYWH& a, const RectXYWH& b) {
     return RectToXYWH(left, top, right, bottom);
 }
 
-int XYWHEqual(const RectXYWH& a, const RectXYWH& b) {
-    return a == b ? 1 : 0;
+bool XYWHEqual(const RectXYWH& a, const RectXYWH& b) {
+    return a == b;
 }
 
-int XYWHContains(const RectXYWH& rect, int32_t x, int32_t y) {
+bool XYWHContains(const RectXYWH& rect, int32_t x, int32_t y) {
     return rect.left <= x && int64_t{x} <= int64_t{rect.left} + rect.width && rect.top <= y &&
-                   int64_t{y} <= int64_t{rect.top} + rect.height
-               ? 1
-               : 0;
+           int64_t{y} <= int64_t{rect.top} + rect.height;
 }
 
 } // namespace imaging

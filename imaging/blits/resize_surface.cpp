@@ -16,14 +16,14 @@ namespace {
 
 // A section header block shaped like the image but of the given size; at 8 bits with the image's
 // colour table.
-base::Result<PackedDib*> SizedSectionHeader(const PackedDib* image, int32_t width, int32_t height) {
+base::Result<GlobalPtr<PackedDib>> SizedSectionHeader(const PackedDib* image, int32_t width, int32_t height) {
     BitmapInfoHeader model = image->bmiHeader;
     model.biWidth = width;
     model.biHeight = height;
-    base::Result<PackedDib*> header =
+    base::Result<GlobalPtr<PackedDib>> header =
         NewSectionHeader(model, DibDepth(image), image->bmiHeader.biCompression, MasksOf(image));
     if (header && DibDepth(image) == 8)
-        std::memcpy(DibColorTable(header.Value()), DibColorTable(image), kColorTableSize);
+        std::memcpy(DibColorTable(header->get()), DibColorTable(image), kColorTableSize);
     return header;
 }
 
@@ -40,17 +40,17 @@ struct BuiltSection {
     }
 };
 
-int BuildSection(const PackedDib* image, int32_t width, int32_t height, BuiltSection& built) {
-    base::Result<PackedDib*> header = SizedSectionHeader(image, width, height);
+base::Result<void> BuildSection(const PackedDib* image, int32_t width, int32_t height, BuiltSection& built) {
+    base::Result<GlobalPtr<PackedDib>> header = SizedSectionHeader(image, width, height);
     if (!header)
-        return ErrOutOfMemory;
-    built.header.reset(header.Value());
+        return base::Failure{ErrOutOfMemory};
+    built.header = std::move(header).Value();
     base::Result<NewSection> section = CreateSection(built.header.get());
     if (!section)
-        return ErrOutOfMemory;
+        return base::Failure{ErrOutOfMemory};
     built.section = section.Value();
     built.section.oldBitmap = gdi::SelectObject(built.section.dc, built.section.bitmap);
-    return kNoError;
+    return {};
 }
 
 void StretchBetween(gdi::HDC destination, int32_t width, int32_t height, gdi::HDC source, int32_t sourceWidth,
@@ -63,35 +63,21 @@ void StretchBetween(gdi::HDC destination, int32_t width, int32_t height, gdi::HD
     gdi::StretchBlt(destination, 0, 0, width, height, source, 0, 0, sourceWidth, sourceHeight, gdi::SRCCOPY);
 }
 
-// Lets go of the entry's old image (freeing it only when the entry owned it) and keeps its
-// palette for the new one.
-void DropOldImage(SurfaceSet& set, Surface& entry) {
-    if (set.OwnsImage(entry)) {
-        set.ReleaseEntryImage(entry, SurfaceSet::KeepPalette::Yes);
-        return;
-    }
-    entry.dc = gdi::HDC();
-    entry.bitmap = gdi::HBITMAP();
-    entry.oldBitmap = gdi::HBITMAP();
-    entry.header = nullptr;
-    entry.bits = nullptr;
-}
-
-int ResizeSection(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) {
+base::Result<void> ResizeSection(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) {
     PackedDib* image = entry.header;
     BuiltSection built;
-    if (int made = BuildSection(image, width, height, built); made != kNoError)
+    if (base::Result<void> made = BuildSection(image, width, height, built); !made)
         return made;
     if (DibDepth(image) == 24 && set.stretchMode == kStretchAntiAlias) {
         base::Result<void> resized = codec::ResizeSmooth(
             ViewOf(image, entry.bits), MutableViewOf(built.header.get(), built.section.bits));
         if (!resized)
-            return ErrOutOfMemory;
+            return base::Failure{ErrOutOfMemory};
     } else {
         StretchBetween(built.section.dc, width, height, entry.dc, DibWidth(image), DibHeight(image),
                        entry.palette);
     }
-    DropOldImage(set, entry);
+    set.DropEntryImage(entry);
     entry.dc = built.section.dc;
     entry.bitmap = built.section.bitmap;
     entry.oldBitmap = built.section.oldBitmap;
@@ -99,30 +85,30 @@ int ResizeSection(SurfaceSet& set, Surface& entry, int32_t width, int32_t height
     entry.header = built.header.release();
     entry.ownership = kOwnedSection;
     built.section = NewSection{};
-    return kNoError;
+    return {};
 }
 
-int ResizeFrame(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) {
+base::Result<void> ResizeFrame(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) {
     PackedDib* image = entry.header;
     int depth = DibDepth(image);
-    base::Result<PackedDib*> made =
+    base::Result<GlobalPtr<PackedDib>> made =
         NewFrameLike(image, width, height, depth, image->bmiHeader.biCompression, MasksOf(image));
     if (!made)
-        return ErrOutOfMemory;
-    GlobalPtr<PackedDib> frame(made.Value());
+        return base::Failure{ErrOutOfMemory};
+    GlobalPtr<PackedDib> frame = std::move(made).Value();
     if (depth == 24 && set.stretchMode == kStretchAntiAlias) {
         base::Result<void> resized =
             codec::ResizeSmooth(ViewOf(image, entry.bits), MutableViewOf(frame.get(), DibBits(frame.get())));
         if (!resized)
-            return ErrOutOfMemory;
+            return base::Failure{ErrOutOfMemory};
     } else {
         // Through two sections at the frame's own depth: one holding the frame, one of the new
         // size that it is stretched into.
         BuiltSection original;
         BuiltSection stretched;
-        if (BuildSection(image, DibWidth(image), DibHeight(image), original) != kNoError ||
-            BuildSection(image, width, height, stretched) != kNoError)
-            return ErrOutOfMemory;
+        if (!BuildSection(image, DibWidth(image), DibHeight(image), original) ||
+            !BuildSection(image, width, height, stretched))
+            return base::Failure{ErrOutOfMemory};
         for (int32_t y = 0; y < DibHeight(image); ++y)
             std::memcpy(DibRow(original.header.get(), original.section.bits, y), DibRow(image, entry.bits, y),
                         static_cast<size_t>(DibRowStride(image)));
@@ -131,24 +117,21 @@ int ResizeFrame(SurfaceSet& set, Surface& entry, int32_t width, int32_t height) 
         std::memcpy(DibBits(frame.get()), stretched.section.bits,
                     static_cast<size_t>(DibRowStride(frame.get()) * static_cast<uint64_t>(height)));
     }
-    DropOldImage(set, entry);
-    entry.header = frame.release();
-    entry.bits = DibBits(entry.header);
-    entry.ownership = kOwnedFrame;
-    return kNoError;
+    set.ReplaceEntryFrame(entry, std::move(frame));
+    return {};
 }
 
 } // namespace
 
-int ResizeSurface(SurfaceSet& set, int32_t width, int32_t height) {
+base::Result<void> ResizeSurface(SurfaceSet& set, int32_t width, int32_t height) {
     Surface* entry = set.Current();
-    if (!entry || !entry->header || !entry->bits || width <= 0 || height <= 0)
-        return kNoError;
+    if (!HasImage(entry) || width <= 0 || height <= 0)
+        return {};
     if (DibWidth(entry->header) == width && DibHeight(entry->header) == height)
-        return kNoError;
+        return {};
     int depth = DibDepth(entry->header);
     if (depth != 8 && depth != 16 && depth != 24)
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
     return entry->dc ? ResizeSection(set, *entry, width, height) : ResizeFrame(set, *entry, width, height);
 }
 

@@ -14,10 +14,6 @@
 namespace imaging {
 namespace {
 
-bool HasImage(const Surface* entry) {
-    return entry && entry->header && entry->bits;
-}
-
 bool Inside(const PackedDib* header, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < DibWidth(header) && y < DibHeight(header);
 }
@@ -51,41 +47,29 @@ uint32_t KeyFor(const Surface& entry, const PackedDib* header, bool derivedForHe
 
 } // namespace
 
-int CopySurface(SurfaceSet& set, int32_t index, int32_t width, int32_t height, int32_t style) {
+base::Result<void> CopySurface(SurfaceSet& set, int32_t index, int32_t width, int32_t height, int32_t style) {
     Surface* target = set.Entry(index);
     Surface* current = set.Current();
     if (!HasImage(target) || !HasImage(current))
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     if (style == kStyleOfEntry)
         style = current->style;
-    PackedDib* source = current->header;
-    uint8_t* sourceRows = current->bits;
-    // Only a frame the set owns may be replaced by its converted copy; sections, borrowed frames
-    // and frames kept while freeFrames is off are converted into a temporary.
-    bool replaceOwnFrame = current->ownership == kOwnedFrame && set.freeFrames && !current->dc;
-    int converted =
-        ConvertDibToSurface(target->header, target->bits, source, sourceRows, ConvertMode::ReplaceSource,
-                            replaceOwnFrame ? SourceOwnership::Owned : SourceOwnership::NotOwned,
-                            set.dither ? codec::Dither::Yes : codec::Dither::No);
-    if (converted != kNoError)
-        return converted;
-    GlobalPtr<PackedDib> temporary;
-    bool keyDerived = true;
-    if (source != current->header) {
-        if (replaceOwnFrame) {
-            Surface gone;
-            gone.header = current->header;
-            gone.bits = current->bits;
-            set.ForgetInOtherEntries(gone, current);
-            current->header = source;
-            current->bits = sourceRows;
-            current->ownership = kOwnedFrame;
-            set.SetSurfaceKeyColor(current->keyColor);
-        } else {
-            temporary.reset(source);
-            keyDerived = false;
-        }
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(target->header, target->bits, current->header, current->bits,
+                            ConvertMode::ReplaceSource, set.dither ? codec::Dither::Yes : codec::Dither::No);
+    if (!converted)
+        return base::Failure{converted.Error()};
+    GlobalPtr<PackedDib> temporary = std::move(converted).Value();
+    // Only a frame the set owns takes its converted copy in its place; sections, borrowed frames
+    // and frames kept while freeFrames is off keep theirs, and the copy serves this call only.
+    if (temporary && current->ownership == kOwnedFrame && set.freeFrames && !current->dc) {
+        set.ReplaceEntryFrame(*current, std::move(temporary));
+        set.SetSurfaceKeyColor(current->keyColor);
     }
+    PackedDib* source = temporary ? temporary.get() : current->header;
+    uint8_t* sourceRows = temporary ? DibBits(temporary.get()) : current->bits;
+    // The entry's derived key fits its own image, not a temporary copy.
+    bool keyDerived = !temporary;
     if (style == kStyleKeyed)
         return CopyDibRectKeyed(target->header, target->bits, source, sourceRows, target->originX,
                                 target->originY, width, height, current->originX, current->originY,
@@ -94,17 +78,18 @@ int CopySurface(SurfaceSet& set, int32_t index, int32_t width, int32_t height, i
                        width, height, current->originX, current->originY);
 }
 
-int FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect, base::ColorRef colour) {
+base::Result<void> FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect,
+                                   base::ColorRef colour) {
     Surface* entry = set.Entry(index);
     if (!HasImage(entry))
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     int depth = DibDepth(entry->header);
     if (depth != 8 && depth != 16 && depth != 24)
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
     RectXYWH clipped = rect;
     if (!ClipXYWH(clipped, DibWidth(entry->header), DibHeight(entry->header)) || clipped.width <= 0 ||
         clipped.height <= 0)
-        return kNoError;
+        return {};
     uint32_t pixel = colour;
     if (depth == 8) {
         pixel = static_cast<uint32_t>(NearestPaletteIndex(entry->header, colour));
@@ -117,7 +102,7 @@ int FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect, base::
             gdi::Rect{clipped.left, clipped.top, clipped.left + clipped.width, clipped.top + clipped.height},
             brush);
         gdi::DeleteObject(brush);
-        return kNoError;
+        return {};
     }
     // The block's first row in memory: its bottom row in a bottom-up image.
     bool bottomUp = entry->header->bmiHeader.biHeight > 0;
@@ -125,13 +110,13 @@ int FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect, base::
     uint8_t* firstRow =
         DibRow(entry->header, entry->bits, firstRowY) + static_cast<uint64_t>(clipped.left) * (depth / 8);
     FillDibRect(firstRow, depth, clipped.width, clipped.height, DibWidth(entry->header), pixel);
-    return kNoError;
+    return {};
 }
 
-int PixelColor(const SurfaceSet& set, int32_t x, int32_t y, base::ColorRef* colour) {
+base::Result<base::ColorRef> PixelColor(const SurfaceSet& set, int32_t x, int32_t y) {
     const Surface* entry = set.Current();
     if (!HasImage(entry) || !Inside(entry->header, x, y))
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     uint32_t pixel = ReadPixelValue(*entry, x, y);
     base::ColorRef result = 0;
     switch (DibDepth(entry->header)) {
@@ -155,17 +140,15 @@ int PixelColor(const SurfaceSet& set, int32_t x, int32_t y, base::ColorRef* colo
                            static_cast<uint8_t>(pixel));
         break;
     }
-    if (colour)
-        *colour = result;
-    return kNoError;
+    return result;
 }
 
-int HitTestSurface(const SurfaceSet& set, int32_t x, int32_t y) {
+bool HitTestSurface(const SurfaceSet& set, int32_t x, int32_t y) {
     const Surface* entry = set.Current();
     if (!HasImage(entry) || !Inside(entry->header, x, y))
-        return 0;
+        return false;
     if (entry->style == kStyleOpaque)
-        return 1;
+        return true;
     uint32_t pixel = ReadPixelValue(*entry, x, y);
     uint32_t key = 0;
     switch (DibDepth(entry->header)) {
@@ -181,7 +164,7 @@ int HitTestSurface(const SurfaceSet& set, int32_t x, int32_t y) {
             ((entry->keyColor & 0xFF) << 16) | (entry->keyColor & 0xFF00) | ((entry->keyColor >> 16) & 0xFF);
         break;
     }
-    return pixel == key ? 0 : 1;
+    return pixel != key;
 }
 
 void BlitSurface(SurfaceSet& set, int32_t index, gdi::HDC dc, const RectXYWH& rect) {

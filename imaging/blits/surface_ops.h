@@ -5,6 +5,7 @@
 
 #include "imaging/blits/rect_xywh.h"
 #include "imaging/surfaces/surface_set.h"
+#include "platform/base/result.h"
 #include "platform/gdi/gdi_types.h"
 
 namespace imaging {
@@ -15,21 +16,22 @@ namespace imaging {
 // temporary frame for this copy only, so nothing of another owner is freed. style: 1 keyed with
 // the current entry's key, 2 opaque, 100 the current entry's own style. 1017 for a missing entry
 // or image, 1006 for images that cannot be brought to one depth, 1000 when no memory.
-[[nodiscard]] int CopySurface(SurfaceSet& set, int32_t index, int32_t width, int32_t height, int32_t style);
+[[nodiscard]] base::Result<void> CopySurface(SurfaceSet& set, int32_t index, int32_t width, int32_t height,
+                                             int32_t style);
 
 // Fills the rect (clipped to the image) of entry index with the colour: the nearest palette index
 // at 8 bits, the 16-bit pixel at 16 bits, at 24 bits a solid brush for an entry with a context
 // and the colour's bytes otherwise. 1017 for an index beyond the table or an entry without an
 // image; 1006 for a depth other than 8, 16 or 24.
-[[nodiscard]] int FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect,
-                                  base::ColorRef colour);
+[[nodiscard]] base::Result<void> FillSurfaceRect(SurfaceSet& set, int32_t index, const RectXYWH& rect,
+                                                 base::ColorRef colour);
 
 // The colour of the current image's pixel (x, y). 1017 outside the image or without one.
-[[nodiscard]] int PixelColor(const SurfaceSet& set, int32_t x, int32_t y, base::ColorRef* colour);
+[[nodiscard]] base::Result<base::ColorRef> PixelColor(const SurfaceSet& set, int32_t x, int32_t y);
 
-// 1 when the current image's pixel (x, y) is not transparent (always for an opaque entry), 0
-// when it equals the key or lies outside the image.
-[[nodiscard]] int HitTestSurface(const SurfaceSet& set, int32_t x, int32_t y);
+// True when the current image's pixel (x, y) is not transparent (always for an opaque entry);
+// false when it equals the key or lies outside the image.
+[[nodiscard]] bool HitTestSurface(const SurfaceSet& set, int32_t x, int32_t y);
 
 // Draws the part rect of a device context from entry index's image, rect's top-left taking the
 // pixel at the entry's origin; the rect is cut so the source stays inside the image. Sections
@@ -40,9 +42,9 @@ void BlitSurface(SurfaceSet& set, int32_t index, gdi::HDC dc, const RectXYWH& re
 // Resamples the current entry's image to width x height (smoothly for 24-bit images while the
 // set's stretchMode is AntiAlias, else by COLORONCOLOR sampling). Nothing without an image, for
 // a size of 0 or less, or when the size is already that. The new image is made before the old
-// one is released, so a failure (1000) leaves the entry as it was. The entry keeps its palette,
-// ownership, style, key colour, origin and transition; an entry that did not own its image
-// owns the resampled one (a section, or a frame).
-[[nodiscard]] int ResizeSurface(SurfaceSet& set, int32_t width, int32_t height);
+// one is released, so a failure (1000; 1006 for a depth other than 8, 16 or 24) leaves the entry
+// as it was. The entry keeps its palette, ownership, style, key colour, origin and transition;
+// an entry that did not own its image owns the resampled one (a section, or a frame).
+[[nodiscard]] base::Result<void> ResizeSurface(SurfaceSet& set, int32_t width, int32_t height);
 
 } // namespace imaging

@@ -95,6 +95,11 @@ int32_t NearestTableIndex(std::span<const RgbQuad, 256> table, uint8_t red, uint
 int32_t NearestPaletteIndex(const PackedDib* header, base::ColorRef colour) {
     if (!header || DibDepth(header) != 8)
         return 0;
+    // A palette-index colour names its entry, as a device context with this table would read it.
+    if ((colour >> 24) == 0x01) {
+        uint32_t index = colour & 0xFFFF;
+        return index < kColorTableEntries ? static_cast<int32_t>(index) : 0;
+    }
     std::span<const RgbQuad, 256> table(DibColorTable(header), 256);
     return NearestTableIndex(table, base::RedOf(colour), base::GreenOf(colour), base::BlueOf(colour));
 }

@@ -19,7 +19,8 @@ namespace imaging {
 [[nodiscard]] uint32_t ColorTo16Bit(base::ColorRef colour, const PackedDib* header);
 
 // The index of the table entry with the smallest sum of absolute red, green and blue
-// differences (the lower index on a tie); 0 for a header that is missing or not 8-bit.
+// differences (the lower index on a tie); 0 for a header that is missing or not 8-bit. A
+// palette-index COLORREF (0x01000000 + n) names entry n itself (0 past the table).
 [[nodiscard]] int32_t NearestPaletteIndex(const PackedDib* header, base::ColorRef colour);
 [[nodiscard]] int32_t NearestTableIndex(std::span<const RgbQuad, 256> table, uint8_t red, uint8_t green,
                                         uint8_t blue);

@@ -92,6 +92,7 @@ void ConvertInto(PackedDib* destination, uint8_t* destinationRows, const PackedD
         return;
     }
     if (sourceDepth == 8) {
+        // Both images are there and the destination is 16 or 24 bits: the expansion cannot fail.
         (void)ExpandFrom8Bit(destination, destinationRows, source, sourceRows);
         return;
     }
@@ -110,48 +111,45 @@ void ConvertInto(PackedDib* destination, uint8_t* destinationRows, const PackedD
 
 } // namespace
 
-int ConvertDibToSurface(PackedDib* destination, uint8_t* destinationRows, PackedDib*& source,
-                        uint8_t*& sourceRows, ConvertMode mode, SourceOwnership ownership,
-                        codec::Dither dither) {
+base::Result<GlobalPtr<PackedDib>> ConvertDibToSurface(PackedDib* destination, uint8_t* destinationRows,
+                                                       PackedDib* source, uint8_t* sourceRows,
+                                                       ConvertMode mode, codec::Dither dither) {
     if (!destination || !source || !sourceRows || (mode == ConvertMode::InPlace && !destinationRows))
-        return kNoError;
+        return GlobalPtr<PackedDib>();
     if (FormatsEqual(destination, source, sourceRows)) {
+        // Equal depths, both images there: the copy cannot fail.
         if (mode == ConvertMode::InPlace)
             (void)CopyDibRect(destination, destinationRows, source, sourceRows, 0, 0, DibWidth(source),
                               DibHeight(source), 0, 0);
-        return kNoError;
+        return GlobalPtr<PackedDib>();
     }
     if (mode == ConvertMode::InPlace) {
         ConvertInto(destination, destinationRows, source, sourceRows, dither);
-        return kNoError;
+        return GlobalPtr<PackedDib>();
     }
-    base::Result<PackedDib*> made =
+    base::Result<GlobalPtr<PackedDib>> made =
         NewFrameLike(source, DibWidth(source), DibHeight(source), DibDepth(destination),
                      destination->bmiHeader.biCompression, MasksOf(destination));
     if (!made)
-        return made.Error() == ErrOutOfMemory ? ErrOutOfMemory : made.Error();
-    PackedDib* converted = made.Value();
+        return made;
+    PackedDib* converted = made->get();
     if (DibDepth(destination) == 8)
         std::memcpy(DibColorTable(converted), DibColorTable(destination), kColorTableSize);
     ConvertInto(converted, DibBits(converted), source, sourceRows, dither);
-    if (ownership == SourceOwnership::Owned)
-        FreeGlobalPtr(source);
-    source = converted;
-    sourceRows = DibBits(converted);
-    return kNoError;
+    return made;
 }
 
-int BuildOptimizedPalette(const PackedDib* frame, std::span<RgbQuad, 256> table) {
+base::Result<void> BuildOptimizedPalette(const PackedDib* frame, std::span<RgbQuad, 256> table) {
     if (!frame)
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     if (DibDepth(frame) == 8) {
         std::memcpy(table.data(), DibColorTable(frame), kColorTableSize);
-        return kNoError;
+        return {};
     }
     base::Result<std::vector<codec::RgbQuad>> colours =
         codec::OptimisedPalette(ViewOf(frame, DibBits(frame)), kOptimisedColours);
     if (!colours)
-        return colours.Error() == codec::kOutOfMemory ? ErrOutOfMemory : ErrInvalidDib;
+        return base::Failure{colours.Error() == codec::kOutOfMemory ? ErrOutOfMemory : ErrInvalidDib};
     std::fill(table.begin(), table.end(), RgbQuad{0, 0, 0, 0});
     size_t count = std::min<size_t>(colours->size(), kOptimisedColours);
     for (size_t index = 0; index < count; ++index) {
@@ -159,41 +157,42 @@ int BuildOptimizedPalette(const PackedDib* frame, std::span<RgbQuad, 256> table)
         table[kFirstFreeEntry + index] = RgbQuad{colour.blue, colour.green, colour.red, 0};
     }
     FillStaticColors(table);
-    return kNoError;
+    return {};
 }
 
-int ReduceTo8Bit(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
-                 const uint8_t* sourceRows, codec::Dither dither) {
+void ReduceTo8Bit(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
+                  const uint8_t* sourceRows, codec::Dither dither) {
     if (!destination || !destinationRows || !source || !sourceRows || DibDepth(destination) != 8)
-        return kNoError;
+        return;
     int32_t width = std::min(DibWidth(destination), DibWidth(source));
     int32_t height = std::min(DibHeight(destination), DibHeight(source));
     if (width <= 0 || height <= 0)
-        return kNoError;
+        return;
     std::span<const codec::RgbQuad, 256> table(
         reinterpret_cast<const codec::RgbQuad*>(DibColorTable(destination)), 256);
+    // A failed reduction writes nothing: the destination keeps what it held, as documented.
     (void)codec::ReduceToTable(ViewOf(source, sourceRows, width, height), table,
                                MutableViewOf(destination, destinationRows, width, height), dither);
-    return kNoError;
 }
 
-int ExpandFrom8Bit(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
-                   const uint8_t* sourceRows) {
+base::Result<void> ExpandFrom8Bit(PackedDib* destination, uint8_t* destinationRows, const PackedDib* source,
+                                  const uint8_t* sourceRows) {
     if (!destination || !destinationRows || !source || !sourceRows)
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     if (DibDepth(source) != 8)
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
     int32_t width = std::min(DibWidth(destination), DibWidth(source));
     int32_t height = std::min(DibHeight(destination), DibHeight(source));
     if (width <= 0 || height <= 0)
-        return kNoError;
+        return {};
     if (DibDepth(destination) == 24) {
+        // Both views are the same size and 8 and 24 bits: the codec's expansion cannot refuse them.
         (void)codec::ExpandTo24(ViewOf(source, sourceRows, width, height),
                                 MutableViewOf(destination, destinationRows, width, height));
-        return kNoError;
+        return {};
     }
     if (DibDepth(destination) != 16)
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
     bool is565 = Is565(destination);
     const RgbQuad* sourceTable = DibColorTable(source);
     std::array<uint16_t, 256> pixels;
@@ -210,7 +209,7 @@ int ExpandFrom8Bit(PackedDib* destination, uint8_t* destinationRows, const Packe
         for (int32_t x = 0; x < width; ++x)
             std::memcpy(out + 2 * x, &pixels[in[x]], 2);
     }
-    return kNoError;
+    return {};
 }
 
 } // namespace imaging

@@ -69,8 +69,8 @@ codec::MutableImageView MutableViewOf(PackedDib* dib, uint8_t* rows, int32_t wid
     return view;
 }
 
-base::Result<PackedDib*> NewFrameLike(const PackedDib* model, int32_t width, int32_t height, int bitCount,
-                                      uint32_t compression, DibMasks masks) {
+base::Result<GlobalPtr<PackedDib>> NewFrameLike(const PackedDib* model, int32_t width, int32_t height,
+                                                int bitCount, uint32_t compression, DibMasks masks) {
     if (width <= 0 || height <= 0 || width > kMaxDibDimension || height > kMaxDibDimension)
         return base::Failure{ErrBadParameter};
     if (bitCount != 8 && bitCount != 16 && bitCount != 24)
@@ -86,11 +86,10 @@ base::Result<PackedDib*> NewFrameLike(const PackedDib* model, int32_t width, int
     uint64_t total = offset + imageSize;
     if (total > base::kMaxGlobalBlockSize || imageSize > UINT32_MAX)
         return base::Failure{ErrOutOfMemory};
-    base::GlobalBlock block = base::GlobalBlock::Allocate(static_cast<size_t>(total), base::Fill::Zeroed);
-    auto* frame = block ? static_cast<PackedDib*>(base::GlobalLock(block.Get())) : nullptr;
-    if (!frame)
-        return base::Failure{ErrOutOfMemory};
-    (void)block.Release();
+    base::Result<GlobalPtr<PackedDib>> made = NewLockedBlock<PackedDib>(static_cast<size_t>(total));
+    if (!made)
+        return made;
+    PackedDib* frame = made->get();
     frame->bmiHeader = model->bmiHeader;
     frame->bmiHeader.biSize = kDibHeaderSize;
     frame->bmiHeader.biWidth = width;
@@ -106,7 +105,7 @@ base::Result<PackedDib*> NewFrameLike(const PackedDib* model, int32_t width, int
         uint32_t stored[3] = {masks.red, masks.green, masks.blue};
         std::memcpy(after, stored, sizeof stored);
     }
-    return frame;
+    return made;
 }
 
 } // namespace imaging

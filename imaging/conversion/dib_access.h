@@ -59,11 +59,12 @@ inline const uint8_t* DibRow(const PackedDib* dib, const uint8_t* rows, int32_t 
 codec::ImageView ViewOf(const PackedDib* dib, const uint8_t* rows, int32_t width = -1, int32_t height = -1);
 codec::MutableImageView MutableViewOf(PackedDib* dib, uint8_t* rows, int32_t width = -1, int32_t height = -1);
 
-// A new zero-filled frame (locked; the caller owns it and frees it with FreeGlobalPtr) with the
-// model's header, colour table or masks, but the given size, depth and compression. At 16 bits
-// with compression 3 the masks are those given; at 8 bits the model's table is copied when the
-// model is 8-bit too. 1000 when no memory, 1017 for a size no frame can have.
-[[nodiscard]] base::Result<PackedDib*> NewFrameLike(const PackedDib* model, int32_t width, int32_t height,
-                                                    int bitCount, uint32_t compression, DibMasks masks);
+// A new zero-filled frame (locked and owned by the caller) with the model's header, colour table or masks,
+// but the given size, depth and compression. At 16 bits with compression 3 the masks are those given; at 8
+// bits the model's table is copied when the model is 8-bit too. 1000 when no memory, 1017 for a size no frame
+// can have.
+[[nodiscard]] base::Result<GlobalPtr<PackedDib>> NewFrameLike(const PackedDib* model, int32_t width,
+                                                              int32_t height, int bitCount,
+                                                              uint32_t compression, DibMasks masks);
 
 } // namespace imaging

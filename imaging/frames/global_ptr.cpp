@@ -1,15 +1,13 @@
 #include "imaging/frames/global_ptr.h"
 
-#include "platform/base/global_memory.h"
-
 namespace imaging {
 
-int FreeGlobalPtr(const void* pointer) {
+bool FreeGlobalPtr(const void* pointer) {
     base::HGLOBAL block = base::GlobalHandle(pointer);
     if (!block)
-        return 0;
+        return false;
     base::GlobalUnlock(block);
-    return base::GlobalFree(block) == 0 ? 1 : 0;
+    return base::GlobalFree(block) == 0;
 }
 
 } // namespace imaging

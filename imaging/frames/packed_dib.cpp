@@ -59,34 +59,34 @@ const RgbQuad* DibColorTable(const PackedDib* dib) {
     return reinterpret_cast<const RgbQuad*>(reinterpret_cast<const uint8_t*>(dib) + kDibHeaderSize);
 }
 
-int NormalizeDib(PackedDib* dib) {
+base::Result<void> NormalizeDib(PackedDib* dib) {
     if (!dib)
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     // The block is measured before the header is read, so a pointer with no block behind it, or
     // a block too small for a header, is never read.
     size_t blockSize = base::GlobalSize(base::GlobalHandle(dib));
     if (blockSize <= kDibHeaderSize)
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     BitmapInfoHeader& header = dib->bmiHeader;
     if (header.biSize != kDibHeaderSize)
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     if (header.biWidth <= 0 || header.biWidth > kMaxDibDimension)
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     // 64 bits, so that the height INT32_MIN has an absolute value.
     int64_t height = header.biHeight;
     uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
     if (rows > static_cast<uint64_t>(kMaxDibDimension))
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     if (!IsFrameDepth(header.biBitCount))
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     if (header.biCompression != kBiRgb && !HasBitFieldMasks(header))
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     uint64_t stride = DibStride(header.biWidth, header.biBitCount);
     uint64_t required = BitsOffset(header) + stride * rows;
     if (blockSize < required)
-        return ErrInvalidDib;
+        return base::Failure{ErrInvalidDib};
     if (height >= 0)
-        return kNoError;
+        return {};
 
     // Top row first: make it bottom row first. Rows are exchanged in place, byte by byte, so no
     // scratch row is needed and the turn cannot half fail.
@@ -97,10 +97,10 @@ int NormalizeDib(PackedDib* dib) {
         uint8_t* bottom = bits + (rows - 1 - i) * stride;
         std::swap_ranges(top, top + stride, bottom);
     }
-    return kNoError;
+    return {};
 }
 
-base::Result<PackedDib*> CreateBlankDib(int32_t width, int32_t height, int bitsPerPixel) {
+base::Result<GlobalPtr<PackedDib>> CreateBlankDib(int32_t width, int32_t height, int bitsPerPixel) {
     if (width < 0 || height < 0 || width > kMaxDibDimension || height > kMaxDibDimension)
         return base::Failure{ErrBadParameter};
     if (!IsFrameDepth(bitsPerPixel))
@@ -111,14 +111,10 @@ base::Result<PackedDib*> CreateBlankDib(int32_t width, int32_t height, int bitsP
     uint64_t blockSize = headerSize + imageSize;
     if (blockSize > base::kMaxGlobalBlockSize || imageSize > UINT32_MAX)
         return base::Failure{ErrOutOfMemory};
-    base::GlobalBlock block = base::GlobalBlock::Allocate(static_cast<size_t>(blockSize), base::Fill::Zeroed);
-    if (!block)
-        return base::Failure{ErrOutOfMemory};
-    auto* dib = static_cast<PackedDib*>(base::GlobalLock(block.Get()));
+    base::Result<GlobalPtr<PackedDib>> dib = NewLockedBlock<PackedDib>(static_cast<size_t>(blockSize));
     if (!dib)
-        return base::Failure{ErrOutOfMemory};
-    (void)block.Release();
-    BitmapInfoHeader& header = dib->bmiHeader;
+        return dib;
+    BitmapInfoHeader& header = (*dib)->bmiHeader;
     header.biSize = kDibHeaderSize;
     header.biWidth = width;
     header.biHeight = height;

@@ -8,10 +8,12 @@
 //                16 bits, biCompression 3: 3 u32 masks   rows at 52
 //                otherwise: nothing                     rows at 40
 //
-// Inside the engine frames are passed as locked pointers to the block's first byte; the block is
-// freed with FreeGlobalPtr. Sizes are always computed from width, height and depth, never from
-// biSizeImage.
+// Inside the engine a frame is a locked pointer to the block's first byte, owned by a
+// GlobalPtr<PackedDib> from where it enters to where it ends and borrowed as a plain pointer by
+// the functions that only read or write its pixels. Sizes are always computed from width, height
+// and depth, never from biSizeImage.
 
+#include "imaging/frames/global_ptr.h"
 #include "platform/base/result.h"
 
 #include <bit>
@@ -84,17 +86,18 @@ RgbQuad* DibColorTable(PackedDib* dib);
 const RgbQuad* DibColorTable(const PackedDib* dib);
 
 // Checks a frame that arrived from outside and turns a top-down frame bottom-up in place.
-// 0, or 1002 for a frame that is not valid: no block behind the pointer, a block of 40 bytes or
+// Fails with 1002 for a frame that is not valid: no block behind the pointer, a block of 40 bytes or
 // fewer, biSize other than 40, biWidth not 1 to kMaxDibDimension, |biHeight| above
 // kMaxDibDimension, a bit count other than 8, 16 or 24, a compression other than 0 (or 3 at 16
 // bits), or a block smaller than the header, table, masks and rows need. A block that fails is
 // left untouched and stays with the caller.
-[[nodiscard]] int NormalizeDib(PackedDib* dib);
+[[nodiscard]] base::Result<void> NormalizeDib(PackedDib* dib);
 
-// A new zero-filled frame (8 bits: a black 256-entry table), locked; the caller owns the block and
-// frees it with FreeGlobalPtr. biSizeImage = stride × height, compression 0 (16 bits is 5-5-5).
-// Fails with 1000 when no memory, 1017 for a negative or too large width or height, 1006 for a
-// depth other than 8, 16 or 24.
-[[nodiscard]] base::Result<PackedDib*> CreateBlankDib(int32_t width, int32_t height, int bitsPerPixel);
+// A new zero-filled frame (8 bits: a black 256-entry table), locked and owned by the caller.
+// biSizeImage = stride × height, compression 0 (16 bits is 5-5-5). Fails with 1000 when no
+// memory, 1017 for a negative or too large width or height, 1006 for a depth other than 8, 16 or
+// 24.
+[[nodiscard]] base::Result<GlobalPtr<PackedDib>> CreateBlankDib(int32_t width, int32_t height,
+                                                                int bitsPerPixel);
 
 } // namespace imaging

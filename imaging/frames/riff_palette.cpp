@@ -21,12 +21,12 @@ base::Result<std::span<const base::PaletteEntry, 256>> RiffPaletteEntries(const 
     return std::span<const base::PaletteEntry, 256>(riff->palPalEntry);
 }
 
-base::Result<RgbQuad*> RiffToColorTable(RiffPalette* riff) {
+ColorTableHandover RiffToColorTable(GlobalPtr<RiffPalette> riff) {
     if (!riff)
-        return static_cast<RgbQuad*>(nullptr);
-    base::Result<std::span<const base::PaletteEntry, 256>> source = RiffPaletteEntries(riff);
+        return GlobalPtr<RgbQuad>();
+    base::Result<std::span<const base::PaletteEntry, 256>> source = RiffPaletteEntries(riff.get());
     if (!source)
-        return base::Failure{source.Error()};
+        return ColorTableHandover::Refused(base::Failure{source.Error()}, std::move(riff));
 
     std::array<base::PaletteEntry, 256> entries;
     std::copy(source->begin(), source->end(), entries.begin());
@@ -39,17 +39,13 @@ base::Result<RgbQuad*> RiffToColorTable(RiffPalette* riff) {
         }
     }
 
-    base::GlobalBlock block = base::GlobalBlock::Allocate(kColorTableSize, base::Fill::Zeroed);
-    if (!block)
-        return base::Failure{ErrOutOfMemory};
-    auto* table = static_cast<RgbQuad*>(base::GlobalLock(block.Get()));
+    base::Result<GlobalPtr<RgbQuad>> table = NewLockedBlock<RgbQuad>(kColorTableSize);
     if (!table)
-        return base::Failure{ErrOutOfMemory};
-    (void)block.Release();
+        return ColorTableHandover::Refused(base::Failure{table.Error()}, std::move(riff));
     for (size_t i = 0; i < entries.size(); ++i)
-        table[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
-    FreeGlobalPtr(riff);
-    return table;
+        table->get()[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
+    // The palette was taken: it goes with this scope.
+    return std::move(table).Value();
 }
 
 void PaletteToColorTable(PackedDib* dib, std::span<const base::PaletteEntry> palette) {

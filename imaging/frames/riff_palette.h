@@ -5,8 +5,10 @@
 // A colour table is 256 RgbQuad entries (1024 bytes) in a movable block of its own, the form in
 // which surfaces take palettes.
 
+#include "imaging/frames/global_ptr.h"
 #include "imaging/frames/packed_dib.h"
 #include "platform/base/display.h"
+#include "platform/base/handover.h"
 #include "platform/base/result.h"
 
 #include <cstddef>
@@ -39,13 +41,16 @@ constexpr uint16_t kPaletteVersion = 0x300;
 [[nodiscard]] base::Result<std::span<const base::PaletteEntry, 256>>
 RiffPaletteEntries(const RiffPalette* riff);
 
-// Turns a RiffPalette block into a new colour table block. The palette pointer is the start of
-// a block and is taken: on success its block is freed. On an 8-bit display the display's static
-// colours (system palette entries 0-9 and 246-255) replace the palette's entries there first.
-// Result: the new table, locked (the caller owns it and frees it with FreeGlobalPtr); a null
-// table for a null palette; 1002 when the pointer has no block of at least 1048 bytes behind it
-// and 1000 when no memory (in both cases the palette stays with the caller, unchanged).
-[[nodiscard]] base::Result<RgbQuad*> RiffToColorTable(RiffPalette* riff);
+// What RiffToColorTable answers: the new table (the palette was taken), or a refusal with the
+// palette handed back.
+using ColorTableHandover = base::Handover<GlobalPtr<RiffPalette>, GlobalPtr<RgbQuad>>;
+
+// Turns a RiffPalette block into a new colour table block, locked and owned by the caller. The
+// palette is taken: on success its block is freed. On an 8-bit display the display's static
+// colours (system palette entries 0-9 and 246-255) replace the palette's entries there first. A
+// null palette gives a null table. Refused with 1002 when the pointer has no block of at least
+// 1048 bytes behind it and with 1000 when no memory; the palette then comes back unchanged.
+[[nodiscard]] ColorTableHandover RiffToColorTable(GlobalPtr<RiffPalette> riff);
 
 // What PaletteToColorTable needs of a palette object: its entry count and its entries. The
 // drawing layer's palettes answer it.

@@ -112,20 +112,16 @@ const RiffPalette* FindPaletteResource(std::string_view name, std::string_view t
     return nullptr;
 }
 
-base::Result<RgbQuad*> StockPaletteTable() {
+base::Result<GlobalPtr<RgbQuad>> StockPaletteTable() {
     const RiffPalette* resource = FindPaletteResource(kStockPaletteName, kPaletteResourceType);
-    base::GlobalBlock block = base::GlobalBlock::Allocate(kRiffPaletteSize);
-    if (!block)
-        return base::Failure{ErrOutOfMemory};
-    auto* copy = static_cast<RiffPalette*>(base::GlobalLock(block.Get()));
+    base::Result<GlobalPtr<RiffPalette>> copy = NewLockedBlock<RiffPalette>(kRiffPaletteSize);
     if (!copy)
-        return base::Failure{ErrOutOfMemory};
-    std::memcpy(copy, resource, kRiffPaletteSize);
-    base::Result<RgbQuad*> table = RiffToColorTable(copy);
-    // On success the copy has been freed with it; otherwise the block guard frees it.
-    if (table.Ok())
-        (void)block.Release();
-    return table;
+        return base::Failure{copy.Error()};
+    std::memcpy(copy->get(), resource, kRiffPaletteSize);
+    ColorTableHandover table = RiffToColorTable(std::move(copy).Value());
+    if (!table)
+        return base::Failure{table.Error()};
+    return std::move(table).Value();
 }
 
 } // namespace imaging

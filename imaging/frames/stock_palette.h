@@ -18,8 +18,7 @@ const RiffPalette* FindPaletteResource(std::string_view name, std::string_view t
 
 // The stock palette as a new colour table: its 1048 bytes are copied into a new block and
 // converted with RiffToColorTable (so on an 8-bit display the static colours come from the
-// display). Read afresh on every call. The caller owns the locked table and frees it with
-// FreeGlobalPtr. 1000 when no memory.
-[[nodiscard]] base::Result<RgbQuad*> StockPaletteTable();
+// display). Read afresh on every call. The caller owns the locked table. 1000 when no memory.
+[[nodiscard]] base::Result<GlobalPtr<RgbQuad>> StockPaletteTable();
 
 } // namespace imaging

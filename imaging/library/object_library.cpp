@@ -2,33 +2,17 @@
 
 #include "imaging/kavro_error.h"
 #include "imaging/library/library_format.h"
+#include "platform/base/ascii.h"
 
 #include <new>
 
 namespace imaging {
-namespace {
-
-bool IsClosePath(std::string_view path) {
-    constexpr std::string_view kClose = "close";
-    if (path.size() != kClose.size())
-        return false;
-    for (size_t index = 0; index < path.size(); ++index) {
-        char character = path[index];
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-        if (character != kClose[index])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ObjectLibrary::ObjectLibrary(PictureDecoder pictureDecoder, ByteSourceOpener opener)
     : m_pictureDecoder(std::move(pictureDecoder)), m_opener(std::move(opener)) {}
 
 base::Result<void> ObjectLibrary::OpenLibrary(std::string_view path) {
-    if (path.empty() || IsClosePath(path)) {
+    if (path.empty() || base::EqualsIgnoreAsciiCase(path, "close")) {
         CloseFile();
         return {};
     }

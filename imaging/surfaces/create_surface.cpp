@@ -16,14 +16,13 @@
 
 namespace imaging {
 
-base::Result<PackedDib*> NewSectionHeader(const BitmapInfoHeader& model, int bitCount, uint32_t compression,
-                                          DibMasks masks) {
+base::Result<GlobalPtr<PackedDib>> NewSectionHeader(const BitmapInfoHeader& model, int bitCount,
+                                                    uint32_t compression, DibMasks masks) {
     size_t size = kDibHeaderSize + (bitCount == 8 ? kColorTableSize : kBitFieldMasksSize);
-    base::GlobalBlock block = base::GlobalBlock::Allocate(size, base::Fill::Zeroed);
-    auto* header = block ? static_cast<PackedDib*>(base::GlobalLock(block.Get())) : nullptr;
-    if (!header)
-        return base::Failure{ErrOutOfMemory};
-    (void)block.Release();
+    base::Result<GlobalPtr<PackedDib>> made = NewLockedBlock<PackedDib>(size);
+    if (!made)
+        return made;
+    PackedDib* header = made->get();
     header->bmiHeader = model;
     header->bmiHeader.biSize = kDibHeaderSize;
     header->bmiHeader.biPlanes = 1;
@@ -37,7 +36,7 @@ base::Result<PackedDib*> NewSectionHeader(const BitmapInfoHeader& model, int bit
         uint32_t stored[3] = {masks.red, masks.green, masks.blue};
         std::memcpy(reinterpret_cast<uint8_t*>(header) + kDibHeaderSize, stored, sizeof stored);
     }
-    return header;
+    return made;
 }
 
 gdi::BitmapInfo SectionInfo(const PackedDib* header) {
@@ -77,12 +76,13 @@ void DeleteSection(NewSection& section) {
     section = NewSection{};
 }
 
-int SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const RgbQuad* table) {
+base::Result<void> SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits,
+                                                    const RgbQuad* table) {
     Surface* entry = Current();
     if (!frame || !entry)
-        return kNoError;
+        return {};
     if (frame->bmiHeader.biBitCount < 8)
-        return ErrUnsupportedColorDepth;
+        return base::Failure{ErrUnsupportedColorDepth};
     FreeSurface();
     DisplayFormat display = ProbeDisplayFormat();
     int depth = std::clamp<int>(display.depth, 8, 24);
@@ -94,18 +94,18 @@ int SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const
     // A 16-bit frame's compression must not follow it onto a surface of another format: only a
     // 5-6-5 surface carries bit fields.
     uint32_t compression = depth == 16 && display.compression == kBiBitFields ? kBiBitFields : kBiRgb;
-    base::Result<PackedDib*> made = NewSectionHeader(
+    base::Result<GlobalPtr<PackedDib>> made = NewSectionHeader(
         frame->bmiHeader, depth, compression, DibMasks{display.redMask, display.greenMask, display.blueMask});
     if (!made)
-        return ErrOutOfMemory;
-    GlobalPtr<PackedDib> header(made.Value());
+        return base::Failure{ErrOutOfMemory};
+    GlobalPtr<PackedDib> header = std::move(made).Value();
 
     if (depth == 8) {
         std::span<RgbQuad, 256> sectionTable(DibColorTable(header.get()), 256);
         if (table) {
             std::memcpy(sectionTable.data(), table, kColorTableSize);
         } else if (frame->bmiHeader.biBitCount > 8 && frameBits) {
-            if (BuildOptimizedPalette(frame, sectionTable) != kNoError)
+            if (!BuildOptimizedPalette(frame, sectionTable))
                 std::fill(sectionTable.begin(), sectionTable.end(), RgbQuad{0, 0, 0, 0});
         } else if (frame->bmiHeader.biBitCount == 8) {
             std::memcpy(sectionTable.data(), DibColorTable(frame), kColorTableSize);
@@ -115,13 +115,12 @@ int SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const
 
     base::Result<NewSection> created = CreateSection(header.get());
     if (!created)
-        return ErrOutOfMemory;
+        return base::Failure{ErrOutOfMemory};
     NewSection section = created.Value();
     if (frameBits) {
-        PackedDib* source = frame;
-        uint8_t* sourceRows = frameBits;
-        (void)ConvertDibToSurface(header.get(), section.bits, source, sourceRows, ConvertMode::InPlace,
-                                  SourceOwnership::NotOwned, dither ? codec::Dither::Yes : codec::Dither::No);
+        // An in-place conversion makes no block, so it cannot fail once both images are there.
+        (void)ConvertDibToSurface(header.get(), section.bits, frame, frameBits, ConvertMode::InPlace,
+                                  dither ? codec::Dither::Yes : codec::Dither::No);
     }
     section.oldBitmap = gdi::SelectObject(section.dc, section.bitmap);
     gdi::HPALETTE palette;
@@ -129,7 +128,7 @@ int SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const
         palette = CreateIdentityPalette(std::span<const RgbQuad, 256>(DibColorTable(header.get()), 256));
         if (!palette) {
             DeleteSection(section);
-            return ErrOutOfMemory;
+            return base::Failure{ErrOutOfMemory};
         }
     }
     entry->dc = section.dc;
@@ -140,7 +139,7 @@ int SurfaceSet::CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const
     entry->palette = palette;
     entry->ownership = kOwnedSection;
     SetSurfaceKeyColor(entry->keyColor);
-    return kNoError;
+    return {};
 }
 
 } // namespace imaging

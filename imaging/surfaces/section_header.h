@@ -10,12 +10,12 @@
 
 namespace imaging {
 
-// A new header block for a section (locked; the caller frees it with FreeGlobalPtr): the
-// model's 40-byte header with the given depth and compression (kept only at 16 bits), the
-// height made positive, biSizeImage for the depth, and the masks after the header when the
-// compression is 3; a zeroed 256-entry table at 8 bits. 1000 when no memory.
-[[nodiscard]] base::Result<PackedDib*> NewSectionHeader(const BitmapInfoHeader& model, int bitCount,
-                                                        uint32_t compression, DibMasks masks);
+// A new header block for a section (locked and owned by the caller): the model's 40-byte header with the
+// given depth and compression (kept only at 16 bits), the height made positive, biSizeImage for the depth,
+// and the masks after the header when the compression is 3; a zeroed 256-entry table at 8 bits. 1000 when no
+// memory.
+[[nodiscard]] base::Result<GlobalPtr<PackedDib>> NewSectionHeader(const BitmapInfoHeader& model, int bitCount,
+                                                                  uint32_t compression, DibMasks masks);
 
 // The header, table or masks of an image as the drawing layer takes them.
 gdi::BitmapInfo SectionInfo(const PackedDib* header);

@@ -19,23 +19,23 @@ void SurfaceSet::ResetEntry(Surface& entry) {
     entry = Surface{};
 }
 
-int SurfaceSet::InitSurfaceSet(int32_t count) {
+base::Result<void> SurfaceSet::InitSurfaceSet(int32_t count) {
     ReleaseSurfaceSet();
     wipeSpeed = 0;
     stretchMode = kStretchAntiAlias;
     lastStep = 0;
     now = 0;
     freeFrames = true;
-    dither = 1;
+    dither = true;
     if (count < 0 || count > kMaxSurfaceCount)
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     try {
         m_entries.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
-        return ErrOutOfMemory;
+        return base::Failure{ErrOutOfMemory};
     }
     m_currentIndex = 0;
-    return kNoError;
+    return {};
 }
 
 void SurfaceSet::ReleaseSurfaceSet() {
@@ -49,15 +49,15 @@ void SurfaceSet::ReleaseSurfaceSet() {
     m_indexHeader.reset();
 }
 
-int SurfaceSet::SetSurfaceCount(int32_t count) {
+base::Result<void> SurfaceSet::SetSurfaceCount(int32_t count) {
     if (count < 0 || count > kMaxSurfaceCount)
-        return ErrBadParameter;
+        return base::Failure{ErrBadParameter};
     // The new table is had before anything is released, so a failure changes nothing.
     std::vector<Surface> table;
     try {
         table.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
-        return ErrOutOfMemory;
+        return base::Failure{ErrOutOfMemory};
     }
     for (int32_t index = count; index < Count(); ++index) {
         m_currentIndex = index;
@@ -67,16 +67,16 @@ int SurfaceSet::SetSurfaceCount(int32_t count) {
         table[index] = m_entries[index];
     m_entries.swap(table);
     m_currentIndex = 0;
-    return kNoError;
+    return {};
 }
 
-int SurfaceSet::SelectSurface(int32_t index) {
+base::Result<void> SurfaceSet::SelectSurface(int32_t index) {
     if (m_entries.empty())
-        return kNoError;
+        return {};
     if (index < 0 || index >= Count())
-        return ErrIndexOutOfRange;
+        return base::Failure{ErrIndexOutOfRange};
     m_currentIndex = index;
-    return kNoError;
+    return {};
 }
 
 bool SurfaceSet::OwnsImage(const Surface& entry) const {
@@ -122,10 +122,29 @@ void SurfaceSet::ReleaseEntryImage(Surface& entry, KeepPalette keepPalette) {
         entry.palette = gdi::HPALETTE();
 }
 
-int SurfaceSet::FreeSurface() {
+void SurfaceSet::DropEntryImage(Surface& entry) {
+    if (OwnsImage(entry)) {
+        ReleaseEntryImage(entry, KeepPalette::Yes);
+        return;
+    }
+    entry.dc = gdi::HDC();
+    entry.bitmap = gdi::HBITMAP();
+    entry.oldBitmap = gdi::HBITMAP();
+    entry.header = nullptr;
+    entry.bits = nullptr;
+}
+
+void SurfaceSet::ReplaceEntryFrame(Surface& entry, GlobalPtr<PackedDib> frame) {
+    DropEntryImage(entry);
+    entry.header = frame.release(); // the entry owns it from here
+    entry.bits = DibBits(entry.header);
+    entry.ownership = kOwnedFrame;
+}
+
+void SurfaceSet::FreeSurface() {
     Surface* entry = Current();
     if (!entry)
-        return 1;
+        return;
     // Only an entry that frees something may clear the others: a borrowed entry, or a frame
     // kept while freeFrames is off, shares its picture with the real owner, which keeps it.
     if (OwnsImage(*entry))
@@ -136,13 +155,13 @@ int SurfaceSet::FreeSurface() {
     entry->header = nullptr;
     entry->bits = nullptr;
     entry->palette = gdi::HPALETTE();
-    return 1;
 }
 
-int SurfaceSet::AttachSurface(gdi::HDC dc, PackedDib* header, uint8_t* bits, gdi::HPALETTE palette) {
+base::Result<void> SurfaceSet::AttachSurface(gdi::HDC dc, PackedDib* header, uint8_t* bits,
+                                             gdi::HPALETTE palette) {
     Surface* entry = Current();
     if (!entry || !dc || !header || !bits)
-        return 1;
+        return base::Failure{ErrBadParameter};
     entry->dc = dc;
     entry->bitmap = gdi::HBITMAP();
     entry->oldBitmap = gdi::HBITMAP();
@@ -151,15 +170,26 @@ int SurfaceSet::AttachSurface(gdi::HDC dc, PackedDib* header, uint8_t* bits, gdi
     entry->palette = palette;
     entry->ownership = kBorrowed;
     SetSurfaceKeyColor(entry->keyColor);
-    return kNoError;
+    return {};
 }
 
-int SurfaceSet::AttachFrameDib(PackedDib* frame, gdi::HPALETTE palette, int32_t ownership) {
-    if (!frame && !palette)
-        return ErrBadParameter;
+FrameHandover SurfaceSet::AttachFrameDib(GlobalPtr<PackedDib> frame, gdi::HPALETTE palette) {
+    if ((!frame && !palette) || !Current())
+        return FrameHandover::Refused(base::Failure{ErrBadParameter}, std::move(frame));
+    PackedDib* owned = frame.release(); // the entry owns it from here
+    AttachImage(owned, palette, kOwnedFrame);
+    return {};
+}
+
+base::Result<void> SurfaceSet::AttachFrameDib(BorrowedFrame frame, gdi::HPALETTE palette) {
+    if ((!frame.frame && !palette) || !Current())
+        return base::Failure{ErrBadParameter};
+    AttachImage(frame.frame, palette, kBorrowed);
+    return {};
+}
+
+void SurfaceSet::AttachImage(PackedDib* frame, gdi::HPALETTE palette, int32_t ownership) {
     Surface* entry = Current();
-    if (!entry)
-        return ErrBadParameter;
     if (frame) {
         FreeSurface();
         entry->header = frame;
@@ -183,7 +213,6 @@ int SurfaceSet::AttachFrameDib(PackedDib* frame, gdi::HPALETTE palette, int32_t 
         }
     }
     SetSurfaceKeyColor(entry->keyColor);
-    return kNoError;
 }
 
 void SurfaceSet::SetSurfaceOrigin(int32_t x, int32_t y) {
@@ -217,15 +246,15 @@ void SurfaceSet::SetSurfaceKeyColor(base::ColorRef colour) {
         entry->keyIndex = NearestPaletteIndex(entry->header, colour);
 }
 
-int SurfaceSet::GetSurfaceSize(int32_t* width, int32_t* height) const {
+bool SurfaceSet::GetSurfaceSize(int32_t* width, int32_t* height) const {
     const Surface* entry = Current();
     int32_t w = 0, h = 0;
-    int result = 1;
+    bool result = false;
     if (entry && entry->header) {
         w = entry->header->bmiHeader.biWidth;
         int64_t rows = entry->header->bmiHeader.biHeight;
         h = static_cast<int32_t>(rows < 0 ? -rows : rows);
-        result = kNoError;
+        result = true;
     }
     if (width)
         *width = w;

@@ -9,6 +9,7 @@
 
 #include "imaging/frames/packed_dib.h"
 #include "platform/base/display.h"
+#include "platform/base/handover.h"
 #include "platform/gdi/dib_header.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -32,6 +33,14 @@ enum SurfaceStyle : int32_t {
 };
 
 enum StretchStyle : int32_t { kStretchStandard = 0, kStretchAntiAlias = 1 };
+
+// A frame an entry shows without owning it (one that another entry or object keeps).
+struct BorrowedFrame {
+    PackedDib* frame = nullptr;
+};
+
+// What AttachFrameDib answers for a frame it is given: taken, or refused with the frame back.
+using FrameHandover = base::Handover<GlobalPtr<PackedDib>>;
 
 constexpr int32_t kMaxSurfaceCount = 963;
 
@@ -66,6 +75,11 @@ struct Surface {
     int32_t transition = 0;
 };
 
+// True when the entry exists and holds an image (a header and its rows).
+inline bool HasImage(const Surface* entry) {
+    return entry && entry->header && entry->bits;
+}
+
 // What the display shows: depth, and at 16 bits its layout (compression 3 for 5-6-5).
 struct DisplayFormat {
     int16_t depth = 0;
@@ -89,40 +103,45 @@ public:
 
     // count empty entries (rasterOp SRCCOPY, style opaque); entry 0 current; the settings back to
     // their defaults. What the set held is released first. A count below 0 or above 963 leaves
-    // the set empty and gives 1017.
-    [[nodiscard]] int InitSurfaceSet(int32_t count);
+    // the set empty and fails with 1017.
+    [[nodiscard]] base::Result<void> InitSurfaceSet(int32_t count);
     // Releases every entry and the table.
     void ReleaseSurfaceSet();
     // Releases entries count and above and grows or shrinks the table; entry 0 becomes current.
     // 1017 for a count below 0 or above 963 and 1000 when no memory: the table then stays as it
     // was, entries and current entry included.
-    [[nodiscard]] int SetSurfaceCount(int32_t count);
-    // 1005 outside the table (the current entry stays); 0 and nothing with no entries.
-    [[nodiscard]] int SelectSurface(int32_t index);
-    // Releases the current entry (see the source for the rule); always 1.
-    int FreeSurface();
+    [[nodiscard]] base::Result<void> SetSurfaceCount(int32_t count);
+    // 1005 outside the table (the current entry stays); success and nothing with no entries.
+    [[nodiscard]] base::Result<void> SelectSurface(int32_t index);
+    // Releases the current entry (see the source for the rule).
+    void FreeSurface();
     // Makes the current entry a borrowed view of another surface. dc, header and bits are
-    // required, else nothing happens and 1 is returned. What the entry held is not released.
-    int AttachSurface(gdi::HDC dc, PackedDib* header, uint8_t* bits, gdi::HPALETTE palette);
-    // A frame: the entry is released and takes the frame with the given ownership (the set then
-    // frees an owned frame, while freeFrames is on). A palette: it replaces the entry's palette
-    // and its colours go into an 8-bit frame's table; the entry owns it when it owns its image.
-    // 1017 when both are missing.
-    [[nodiscard]] int AttachFrameDib(PackedDib* frame, gdi::HPALETTE palette, int32_t ownership);
+    // required, else nothing happens and the answer is 1017. What the entry held is not released.
+    [[nodiscard]] base::Result<void> AttachSurface(gdi::HDC dc, PackedDib* header, uint8_t* bits,
+                                                   gdi::HPALETTE palette);
+    // A frame: the entry is released and takes the frame as its own (ownership 2; the set frees it
+    // while freeFrames is on). A palette: it replaces the entry's palette and its colours go into
+    // an 8-bit frame's table; the entry owns it when it owns its image. Refused with 1017 when
+    // both are missing or there is no current entry; the frame then comes back.
+    [[nodiscard]] FrameHandover AttachFrameDib(GlobalPtr<PackedDib> frame, gdi::HPALETTE palette);
+    // The same for a frame the entry only shows (ownership 0): the set never frees it.
+    [[nodiscard]] base::Result<void> AttachFrameDib(BorrowedFrame frame, gdi::HPALETTE palette);
     // Makes the current entry a DIB section at the display's depth (8 to 24 bits) holding the
     // frame converted when its rows are given. table: the colour table of an 8-bit section
     // (else the frame's optimised palette, or its own table with the static colours). The frame
     // stays the caller's. 1006 for a frame below 8 bits; 1000 when a context, header or section
-    // cannot be had (the entry is then empty); 0 and nothing without a frame or current entry.
-    [[nodiscard]] int CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits, const RgbQuad* table);
+    // cannot be had (the entry is then empty); success and nothing without a frame or current
+    // entry.
+    [[nodiscard]] base::Result<void> CreateSurfaceFromDib(PackedDib* frame, uint8_t* frameBits,
+                                                          const RgbQuad* table);
 
     void SetSurfaceOrigin(int32_t x, int32_t y);
     void SetSurfaceTransition(int32_t type);
     void SetSurfaceStyle(int32_t style);
     // Stores the key colour and derives keyPixel16 (16-bit images) and keyIndex (8-bit images).
     void SetSurfaceKeyColor(base::ColorRef colour);
-    // The current image's width and height; 1 and zeros when there is none.
-    int GetSurfaceSize(int32_t* width, int32_t* height) const;
+    // The current image's width and height; false and zeros when there is none.
+    bool GetSurfaceSize(int32_t* width, int32_t* height) const;
     // A copy of the current entry, zeroed when it has no image.
     Surface GetSurfaceEntry(Surface* copy = nullptr) const;
 
@@ -144,6 +163,11 @@ public:
     // Releases an entry's image the way FreeSurface does, keeping its palette when asked.
     enum class KeepPalette { No, Yes };
     void ReleaseEntryImage(Surface& entry, KeepPalette keepPalette);
+    // Lets go of an entry's image before a new one takes its place: freed when the entry owns
+    // it, else only forgotten; the palette stays for the new image.
+    void DropEntryImage(Surface& entry);
+    // Puts a frame the entry owns from now on in the place of its image (DropEntryImage first).
+    void ReplaceEntryFrame(Surface& entry, GlobalPtr<PackedDib> frame);
 
     // The index header for drawing 8-bit frames through the selected palette: a 40-byte header
     // followed by the indexes 0..255; made on first need and kept.
@@ -155,10 +179,12 @@ public:
     uint32_t lastStep = 0;                   // milliseconds of the clock's tick
     uint32_t now = 0;
     bool freeFrames = true; // owned frames are freed like owned sections
-    int32_t dither = 1;     // dither when reducing to 8 bits
+    bool dither = true;     // dither when reducing to 8 bits
 
 private:
     void ResetEntry(Surface& entry);
+    // The frame and palette steps of AttachFrameDib on the current entry (which exists).
+    void AttachImage(PackedDib* frame, gdi::HPALETTE palette, int32_t ownership);
 
     std::vector<Surface> m_entries;
     int32_t m_currentIndex = 0;

@@ -44,7 +44,7 @@ void TransitionSteps::PaintBlack(RectXYWH rect) {
         gdi::SelectObject(m_dc, previous);
 }
 
-int TransitionSteps::Wait(int32_t delay) {
+bool TransitionSteps::Wait(int32_t delay) {
     return WaitStep(m_set, delay);
 }
 
@@ -54,7 +54,7 @@ void TransitionSteps::RestoreOrigin() {
     entry->originY = m_originY;
 }
 
-int WaitStep(SurfaceSet& set, int32_t delay) {
+bool WaitStep(SurfaceSet& set, int32_t delay) {
     base::Clock& clock = base::CurrentClock();
     uint32_t wanted = static_cast<uint32_t>(std::max(delay, 0));
     // Elapsed time as an unsigned difference: right across a wrap of the 32-bit tick.
@@ -62,18 +62,18 @@ int WaitStep(SurfaceSet& set, int32_t delay) {
         set.now = clock.TickCount();
     } while (static_cast<uint32_t>(set.now - set.lastStep) < wanted);
     set.now = clock.TickCount();
-    int late = static_cast<uint32_t>(set.now - set.lastStep) > wanted + 3 ? 1 : 0;
+    bool late = static_cast<uint32_t>(set.now - set.lastStep) > wanted + 3;
     set.lastStep = set.now;
     return late;
 }
 
-int PresentWithWipe(SurfaceSet& set, gdi::HDC dc, const RectXYWH& area) {
+void PresentWithWipe(SurfaceSet& set, gdi::HDC dc, const RectXYWH& area) {
     Surface* entry = set.Current();
-    if (!entry || !entry->header || !entry->bits)
-        return 0;
+    if (!HasImage(entry))
+        return;
     int32_t type = entry->transition;
     if (type < WipeBlt || type > kLastWipeType || area.width <= 0 || area.height <= 0)
-        return 0;
+        return;
     gdi::HPALETTE previousPalette;
     if (entry->palette) {
         previousPalette = gdi::SelectPalette(dc, entry->palette, true);
@@ -108,7 +108,6 @@ int PresentWithWipe(SurfaceSet& set, gdi::HDC dc, const RectXYWH& area) {
     steps.RestoreOrigin();
     if (previousPalette)
         gdi::SelectPalette(dc, previousPalette, true);
-    return 0;
 }
 
 } // namespace imaging

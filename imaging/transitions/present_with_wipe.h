@@ -15,13 +15,13 @@ namespace imaging {
 // Copies the area (window coordinates) of the current entry to the context with the entry's
 // transition; the entry's origin is the surface pixel that lands on the area's top-left corner.
 // The entry's origin, the context's palette and its clip region are as before afterwards. A
-// transition outside 0-12, an empty area, or an entry without an image draw nothing. Always 0.
-int PresentWithWipe(SurfaceSet& set, gdi::HDC dc, const RectXYWH& area);
+// transition outside 0-12, an empty area, or an entry without an image draw nothing.
+void PresentWithWipe(SurfaceSet& set, gdi::HDC dc, const RectXYWH& area);
 
 // Busy-waits until delay milliseconds have passed since the set's lastStep, reads the clock
-// again and makes that reading the new lastStep. 1 when the step came late (more than
-// delay + 3 milliseconds after the last one), else 0. Elapsed time is measured as an unsigned
+// again and makes that reading the new lastStep. True when the step came late (more than
+// delay + 3 milliseconds after the last one). Elapsed time is measured as an unsigned
 // difference of 32-bit ticks, so a tick that wraps during the wait does not stop it.
-int WaitStep(SurfaceSet& set, int32_t delay);
+bool WaitStep(SurfaceSet& set, int32_t delay);
 
 } // namespace imaging

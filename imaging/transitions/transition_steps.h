@@ -26,8 +26,8 @@ public:
     void CopyInPlace(const RectXYWH& rect);
     // Paints rect black (cut to the area and to where the surface lies).
     void PaintBlack(RectXYWH rect);
-    // 1 when the step came late.
-    int Wait(int32_t delay);
+    // True when the step came late.
+    bool Wait(int32_t delay);
     // Puts the entry's origin back.
     void RestoreOrigin();
 

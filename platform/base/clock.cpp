@@ -31,6 +31,8 @@ Clock& CurrentClock() {
 
 ScopedClock::ScopedClock(Clock& clock) : m_previous(Installed().exchange(&clock)) {}
 
-ScopedClock::~ScopedClock() { Installed().store(m_previous); }
+ScopedClock::~ScopedClock() {
+    Installed().store(m_previous);
+}
 
 } // namespace base

@@ -98,6 +98,8 @@ ScopedDisplay::ScopedDisplay(const DisplayDescription& display) : m_previous(Cur
     SetCurrentDisplay(display);
 }
 
-ScopedDisplay::~ScopedDisplay() { Install(std::move(m_previous)); }
+ScopedDisplay::~ScopedDisplay() {
+    Install(std::move(m_previous));
+}
 
 } // namespace base

@@ -22,9 +22,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef Rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return ColorRef{red} | (ColorRef{green} << 8) | (ColorRef{blue} << 16);
 }
-constexpr uint8_t RedOf(ColorRef colour) { return colour & 0xFF; }
-constexpr uint8_t GreenOf(ColorRef colour) { return (colour >> 8) & 0xFF; }
-constexpr uint8_t BlueOf(ColorRef colour) { return (colour >> 16) & 0xFF; }
+constexpr uint8_t RedOf(ColorRef colour) {
+    return colour & 0xFF;
+}
+constexpr uint8_t GreenOf(ColorRef colour) {
+    return (colour >> 8) & 0xFF;
+}
+constexpr uint8_t BlueOf(ColorRef colour) {
+    return (colour >> 16) & 0xFF;
+}
 
 // System colour indexes, as OLE colours name them (0x80000000 + index).
 enum SystemColour : int {

@@ -12,7 +12,9 @@ std::optional<ErrorInfo>& Current() {
 
 } // namespace
 
-void SetThreadErrorInfo(ErrorInfo info) { Current() = std::move(info); }
+void SetThreadErrorInfo(ErrorInfo info) {
+    Current() = std::move(info);
+}
 
 std::optional<ErrorInfo> TakeThreadErrorInfo() {
     std::optional<ErrorInfo> info = std::move(Current());
@@ -20,8 +22,12 @@ std::optional<ErrorInfo> TakeThreadErrorInfo() {
     return info;
 }
 
-const std::optional<ErrorInfo>& PeekThreadErrorInfo() { return Current(); }
+const std::optional<ErrorInfo>& PeekThreadErrorInfo() {
+    return Current();
+}
 
-void ClearThreadErrorInfo() { Current().reset(); }
+void ClearThreadErrorInfo() {
+    Current().reset();
+}
 
 } // namespace base

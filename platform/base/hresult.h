@@ -8,7 +8,9 @@ namespace base {
 
 using HRESULT = int32_t;
 
-constexpr HRESULT Hr(uint32_t value) { return static_cast<HRESULT>(value); }
+constexpr HRESULT Hr(uint32_t value) {
+    return static_cast<HRESULT>(value);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -50,12 +52,18 @@ constexpr HRESULT STG_E_INVALIDPOINTER = Hr(0x80030009);
 constexpr HRESULT STG_E_MEDIUMFULL = Hr(0x80030070);
 constexpr HRESULT INET_E_DOWNLOAD_FAILURE = Hr(0x800C0008);
 
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
+constexpr bool Succeeded(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 // The control libraries' error form: severity error, interface facility, the bare code below.
 constexpr uint32_t kInterfaceErrorBase = 0x80040000u;
-constexpr HRESULT InterfaceError(uint32_t code) { return Hr(kInterfaceErrorBase + (code & 0xFFFFu)); }
+constexpr HRESULT InterfaceError(uint32_t code) {
+    return Hr(kInterfaceErrorBase + (code & 0xFFFFu));
+}
 constexpr bool IsInterfaceError(HRESULT hr) {
     return (static_cast<uint32_t>(hr) & 0xFFFF0000u) == kInterfaceErrorBase;
 }

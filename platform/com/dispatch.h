@@ -99,6 +99,8 @@ struct MemberInfo {
     VariantType result = VariantType::Empty; // Empty: no result
     Invoker invoke = nullptr;                // null for event members
     std::string_view help;
+    // What a generic handler needs to know of its member (a plain property's descriptor).
+    const void* detail = nullptr;
 
     constexpr std::span<const ArgumentInfo> Arguments() const {
         return {argumentStore.data(), argumentCount};
@@ -158,6 +160,30 @@ constexpr MemberInfo Event(std::string_view name, DispId dispid,
     return Method(name, dispid, arguments, VariantType::Empty, nullptr, help);
 }
 
+namespace detail {
+template <class Part> struct MemberCount;
+template <> struct MemberCount<MemberInfo> { static constexpr size_t value = 1; };
+template <size_t N> struct MemberCount<std::array<MemberInfo, N>> { static constexpr size_t value = N; };
+template <size_t N>
+constexpr void AppendMembers(std::array<MemberInfo, N>& table, size_t& next, const MemberInfo& member) {
+    table[next++] = member;
+}
+template <size_t N, size_t M>
+constexpr void AppendMembers(std::array<MemberInfo, N>& table, size_t& next,
+                             const std::array<MemberInfo, M>& members) {
+    for (const MemberInfo& member : members)
+        table[next++] = member;
+}
+} // namespace detail
+
+// A member table from single members and groups of them (a property's get and put), in order.
+template <class... Parts> constexpr auto MemberTable(const Parts&... parts) {
+    std::array<MemberInfo, (detail::MemberCount<Parts>::value + ...)> table{};
+    size_t next = 0;
+    (detail::AppendMembers(table, next, parts), ...);
+    return table;
+}
+
 // What a handler sees: the arguments already converted to their declared types (a missing
 // optional argument is Empty), and the result to fill. Writing to a by-reference argument
 // (SetArgument) reaches the caller after the handler returns.
@@ -198,6 +224,21 @@ template <class Self, auto Handler> constexpr Invoker Bind() {
     return [](void* object, DispatchCall& call) -> HRESULT {
         return (static_cast<Self*>(object)->*Handler)(call);
     };
+}
+
+// A property with hand-written handlers: the get and the put bound to member functions of Object.
+template <class Object, auto Getter, auto Putter>
+constexpr std::array<MemberInfo, 2> Property(std::string_view name, DispId dispid, VariantType type) {
+    return {PropertyGet(name, dispid, type, Bind<Object, Getter>()),
+            PropertyPut(name, dispid, type, Bind<Object, Putter>())};
+}
+
+// An object property (a font): get, put and put by reference, both puts taking the one handler.
+template <class Object, auto Getter, auto Putter>
+constexpr std::array<MemberInfo, 3> ObjectProperty(std::string_view name, DispId dispid) {
+    return {PropertyGet(name, dispid, VariantType::Object, Bind<Object, Getter>()),
+            PropertyPut(name, dispid, VariantType::Object, Bind<Object, Putter>()),
+            PropertyPutRef(name, dispid, Bind<Object, Putter>())};
 }
 
 // The member of `info` with this name (any case) and a kind among `kinds`, or null.

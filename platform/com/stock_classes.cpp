@@ -1,14 +1,21 @@
 #include "platform/com/stock_classes.h"
 
+#include "platform/com/stock_font.h"
+
 #include <map>
 #include <mutex>
 
 namespace com {
 namespace {
 
+// The classes the runtime provides itself.
+std::map<Clsid, ObjectFactory> RuntimeClasses() {
+    return {{kClsidStockFont, CreateStockFont}};
+}
+
 struct StockTable {
     std::mutex mutex;
-    std::map<Clsid, ObjectFactory> creators;
+    std::map<Clsid, ObjectFactory> creators = RuntimeClasses();
 };
 
 StockTable& Table() {
@@ -28,6 +35,9 @@ void RemoveStockClass(const Clsid& clsid) {
     StockTable& table = Table();
     std::lock_guard lock(table.mutex);
     table.creators.erase(clsid);
+    for (auto& [runtimeClass, creator] : RuntimeClasses())
+        if (runtimeClass == clsid)
+            table.creators[clsid] = creator;
 }
 
 base::Result<ComPtr<IUnknown>> CreateStockObject(const Clsid& clsid) {

@@ -1,5 +1,7 @@
 #include "platform/com/variant.h"
 
+#include "platform/base/ascii.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -22,21 +24,6 @@ std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        char a = left[i], b = right[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
 }
 
 // Text that passed IsNumericText, as a double. Values beyond the double range overflow;
@@ -239,9 +226,9 @@ Result<bool> Variant::ToBool() const {
     const Variant& v = Referenced();
     if (v.m_type == VariantType::String) {
         std::string_view text = TrimBlanks(v.m_string);
-        if (EqualsIgnoringCase(text, "True"))
+        if (base::EqualsIgnoreAsciiCase(text, "True"))
             return true;
-        if (EqualsIgnoringCase(text, "False"))
+        if (base::EqualsIgnoreAsciiCase(text, "False"))
             return false;
     }
     if (v.m_type == VariantType::Bool)

@@ -1,5 +1,6 @@
 #include "platform/db/connect_string.h"
 
+#include "platform/base/ascii.h"
 #include "platform/db/error_codes.h"
 
 #include <cstring>
@@ -15,22 +16,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        char a = left[i];
-        char b = right[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 base::Result<ConnectOptions> ParseConnectString(std::string_view connect) {
@@ -43,7 +28,7 @@ base::Result<ConnectOptions> ParseConnectString(std::string_view connect) {
             if (equals == std::string_view::npos)
                 return Fail(ErrorCode::InvalidConnectString);
             std::string_view key = TrimBlanks(segment.substr(0, equals));
-            if (!EqualsIgnoringAsciiCase(key, "pwd") || options.password) {
+            if (!base::EqualsIgnoreAsciiCase(key, "pwd") || options.password) {
                 if (options.password)
                     WipeSecret(*options.password);
                 return Fail(ErrorCode::InvalidConnectString);

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/base/ascii.h"
 #include "platform/base/hresult.h"
 #include "platform/db/connect_string.h"
 #include "platform/db/error_codes.h"
@@ -57,15 +58,8 @@ bool StartsWithSelect(std::string_view text) {
            (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
         text.remove_prefix(1);
     constexpr std::string_view kSelect = "select";
-    if (text.size() <= kSelect.size())
+    if (text.size() <= kSelect.size() || !base::StartsWithIgnoreAsciiCase(text, kSelect))
         return false;
-    for (size_t i = 0; i < kSelect.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kSelect[i])
-            return false;
-    }
     const char next = text[kSelect.size()];
     return next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '*';
 }

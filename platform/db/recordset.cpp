@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 
+#include "platform/base/ascii.h"
 #include "platform/db/error_codes.h"
 
 #include <atomic>
@@ -13,20 +14,6 @@ uint64_t NextRecordsetSerial() {
     // closed recordset never matches a new one that happens to reuse the memory.
     static std::atomic<uint64_t> serial{0};
     return ++serial;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view left, std::string_view right) {
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        if (LowerAscii(left[i]) != LowerAscii(right[i]))
-            return false;
-    }
-    return true;
 }
 
 bool IsNameStart(char c) {
@@ -176,7 +163,7 @@ base::Result<void> Recordset::SetBookmark(const Bookmark& bookmark) {
 
 base::Result<size_t> Recordset::FieldIndex(std::string_view fieldName) const {
     for (size_t i = 0; i < m_fieldNames.size(); ++i) {
-        if (SameName(m_fieldNames[i], fieldName))
+        if (base::EqualsIgnoreAsciiCase(m_fieldNames[i], fieldName))
             return i;
     }
     return Fail(ErrorCode::FieldNotFound);

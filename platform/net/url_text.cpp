@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/ascii.h"
 #include "platform/base/path_resolver.h"
 #include "platform/net/net_result.h"
 
@@ -13,14 +14,10 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = LowerAscii(c);
+    c = base::LowerAscii(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -77,7 +74,7 @@ std::optional<std::string> UrlScheme(std::string_view url) {
         return std::nullopt;
     std::string scheme;
     for (size_t i = 0; i < end; ++i)
-        scheme.push_back(LowerAscii(url[i]));
+        scheme.push_back(base::LowerAscii(url[i]));
     return scheme;
 }
 
@@ -93,7 +90,7 @@ base::Result<std::string> TransferUrl(std::string_view url) {
         constexpr std::string_view kLocalHost = "localhost";
         if (rest.size() >= kLocalHost.size() &&
             std::equal(kLocalHost.begin(), kLocalHost.end(), rest.begin(),
-                       [](char a, char b) { return a == LowerAscii(b); }) &&
+                       [](char a, char b) { return a == base::LowerAscii(b); }) &&
             (rest.size() == kLocalHost.size() || rest[kLocalHost.size()] == '/'))
             rest.remove_prefix(kLocalHost.size());
     }

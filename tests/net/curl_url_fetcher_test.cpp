@@ -16,9 +16,9 @@
 #include "platform/net/net_result.h"
 #include "platform/net/transfer_thread.h"
 #include "platform/net/url_fetcher.h"
-#include "tests/support/net/loopback_http_server.h"
 #include "tests/net/pump.h"
 #include "tests/net/recording_callback.h"
+#include "tests/support/net/loopback_http_server.h"
 
 namespace net {
 namespace {

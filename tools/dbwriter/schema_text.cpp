@@ -4,21 +4,11 @@
 #include "tools/dbwriter/database_writer.h"
 #include "tools/dbwriter/text_lines.h"
 
+#include "platform/base/ascii.h"
 #include "platform/base/hresult.h"
 
 namespace dbwriter {
 namespace {
-
-bool SameName(std::string_view left, std::string_view right) {
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(left[i]) != lower(right[i]))
-            return false;
-    }
-    return true;
-}
 
 bool ParseType(std::string_view word, ColumnType& type) {
     if (word == "INTEGER")
@@ -36,7 +26,7 @@ bool ParseType(std::string_view word, ColumnType& type) {
 
 const Column* Table::FindColumn(std::string_view columnName) const {
     for (const Column& column : columns) {
-        if (SameName(column.name, columnName))
+        if (base::EqualsIgnoreAsciiCase(column.name, columnName))
             return &column;
     }
     return nullptr;
@@ -44,7 +34,7 @@ const Column* Table::FindColumn(std::string_view columnName) const {
 
 const Table* Schema::FindTable(std::string_view tableName) const {
     for (const Table& table : tables) {
-        if (SameName(table.name, tableName))
+        if (base::EqualsIgnoreAsciiCase(table.name, tableName))
             return &table;
     }
     return nullptr;

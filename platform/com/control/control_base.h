@@ -70,6 +70,7 @@ struct PutCheck {
 // One entry of a control's message map: messages first..last go to handler, which sets
 // `handled` to false to let the message go on to later routes and the default procedure.
 class ControlBase;
+template <class Object, class Owner, class T> struct FieldInvoker;
 using MessageHandler = user::LRESULT (*)(ControlBase& control, user::UINT message, user::WPARAM wParam,
                                          user::LPARAM lParam, bool& handled);
 struct MessageRoute {
@@ -276,6 +277,9 @@ protected:
             return {false, base::S_OK};
         return {false, report()};
     }
+    // The failure a plain property's range check answers (plain_property.h): the control reports
+    // the code through its library's error catalog. Without a catalog the code goes back as it is.
+    virtual HRESULT ReportPropertyError(HRESULT code) const { return code; }
     // Sets the thread's error info for the class's default interface (source: the ProgID).
     HRESULT ReportControlError(HRESULT code, std::string_view description, std::string_view helpFile = {},
                                uint32_t helpContext = 0) const;
@@ -294,6 +298,8 @@ protected:
     void* FindFrameworkInterface(const Iid& iid);
 
 private:
+    template <class Object, class Owner, class T> friend struct FieldInvoker;
+
     HRESULT EnsureWindowClass() const;
     ObjectFactory NestedFactory();
 

@@ -23,9 +23,9 @@ TEST_F(EngineTest, NewerChildOfEqualLevelGoesBeneathOlderOnes) {
     Attach(newer.Get(), {10, 10, 20, 20}, 1);
     Attach(low.Get(), {5, 5, 30, 30}, 0);
     ASSERT_EQ(engine->Children().size(), 3u);
-    EXPECT_EQ(engine->Children()[0].child.Get(), low.Get());
-    EXPECT_EQ(engine->Children()[1].child.Get(), newer.Get());
-    EXPECT_EQ(engine->Children()[2].child.Get(), older.Get());
+    EXPECT_EQ(engine->Children()[0].child, low.Get());
+    EXPECT_EQ(engine->Children()[1].child, newer.Get());
+    EXPECT_EQ(engine->Children()[2].child, older.Get());
     RecomposeAll();
     // The older child is painted last: it lies on top where the two overlap.
     EXPECT_EQ(Composite(15, 15), kRed);
@@ -67,7 +67,7 @@ TEST_F(EngineTest, RestackIsHeldBackWhileUpdatesAreOffInRunMode) {
     EXPECT_EQ(child->Updates(), 0);
     // The attach's area waits in the dirty list.
     EXPECT_THAT(engine->DirtyRects(), ElementsAre(RectXYWH{0, 0, 10, 10}));
-    engine->SetUserMode(0);
+    engine->SetUserMode(false);
     child->ClearCalls();
     engine->RestackChildren();
     EXPECT_THAT(child->Requests(), ElementsAre(controls::TalkRestack));
@@ -198,31 +198,33 @@ TEST_F(EngineTest, ZLevelChangeReordersAndRepaints) {
     EXPECT_EQ(screen.Pixel(15, 15), kGreen);
     engine->SetChildZLevel(screen.Dc(), a.Get(), 3);
     EXPECT_EQ(screen.Pixel(15, 15), kRed);
-    EXPECT_EQ(engine->Children().back().child.Get(), a.Get());
+    EXPECT_EQ(engine->Children().back().child, a.Get());
 }
 
-TEST_F(EngineTest, DetachRepaintsTheLastPlaceAndDropsTheReference) {
+TEST_F(EngineTest, DetachRepaintsTheLastPlaceAndTheRegistrationHoldsNoReference) {
     auto child = TalkChild::Create(kRed);
+    child->AddRef();
+    uint32_t unregistered = child->Release();
     Attach(child.Get(), {0, 0, 10, 10}, 0);
     RecomposeAll();
     child->AddRef();
-    uint32_t held = child->Release();
+    EXPECT_EQ(child->Release(), unregistered) << "the backdrop keeps its children uncounted";
     engine->DetachChild(screen.Dc(), child.Get());
     EXPECT_EQ(screen.Pixel(5, 5), kGrey);
     child->AddRef();
-    EXPECT_EQ(child->Release(), held - 1);
+    EXPECT_EQ(child->Release(), unregistered);
     // Unknown children are ignored.
     engine->DetachChild(screen.Dc(), child.Get());
     engine->MoveChild(screen.Dc(), child.Get(), {1, 1, 1, 1});
     EXPECT_TRUE(engine->Children().empty());
 }
 
-// A 24-bit frame of the size filled with one colour; the caller hands the block on.
-imaging::PackedDib* SolidFrame(int32_t width, int32_t height, base::ColorRef colour) {
+// A 24-bit frame of the size filled with one colour; the caller hands the owner on.
+imaging::GlobalPtr<imaging::PackedDib> SolidFrame(int32_t width, int32_t height, base::ColorRef colour) {
     auto made = imaging::CreateBlankDib(width, height, 24);
     EXPECT_TRUE(made);
-    imaging::PackedDib* frame = *made;
-    uint8_t* bits = imaging::DibBits(frame);
+    imaging::GlobalPtr<imaging::PackedDib> frame = std::move(made).Value();
+    uint8_t* bits = imaging::DibBits(frame.get());
     uint64_t stride = imaging::DibStride(width, 24);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
@@ -235,7 +237,7 @@ imaging::PackedDib* SolidFrame(int32_t width, int32_t height, base::ColorRef col
 }
 
 TEST_F(EngineTest, RecomposesFromTheFrameWithBackColourBeyondIt) {
-    ASSERT_EQ(engine->LoadBackdropFrame(SolidFrame(32, 24, kBlue)), 0);
+    ASSERT_EQ(engine->LoadBackdropFrame(SolidFrame(32, 24, kBlue)).Error(), 0);
     EXPECT_TRUE(engine->HasFrame());
     auto child = TalkChild::Create(kRed);
     Attach(child.Get(), {20, 20, 20, 20}, 0);
@@ -252,7 +254,7 @@ TEST_F(EngineTest, RecomposesFromTheFrameWithBackColourBeyondIt) {
 }
 
 TEST_F(EngineTest, DesignModeDrawsTheSunkenEdge) {
-    engine->SetUserMode(0);
+    engine->SetUserMode(false);
     RecomposeAll();
     base::ColorRef shadow = gdi::GetSysColor(base::COLOR_3DDKSHADOW) & 0xFFFFFF;
     base::ColorRef highlight = gdi::GetSysColor(base::COLOR_BTNHIGHLIGHT) & 0xFFFFFF;
@@ -271,7 +273,7 @@ TEST_F(EngineTest, FailedFrameLoadRebuildsTheCompositeForTheChildren) {
     ASSERT_TRUE(made);
     (*made)->bmiHeader.biBitCount = 4; // no depth a surface is made from
     child->ClearCalls();
-    EXPECT_EQ(engine->LoadBackdropFrame(*made), 1006);
+    EXPECT_EQ(engine->LoadBackdropFrame(std::move(made).Value()).Error(), 1006);
     EXPECT_FALSE(engine->HasFrame());
     EXPECT_TRUE(engine->Ready());
     ASSERT_FALSE(child->Calls().empty());
@@ -287,7 +289,7 @@ TEST_F(EngineTest, NullFrameClearsTheEngine) {
     auto child = TalkChild::Create(kRed);
     Attach(child.Get(), {0, 0, 10, 10}, 0);
     child->ClearCalls();
-    EXPECT_EQ(engine->LoadBackdropFrame(nullptr), 0);
+    EXPECT_EQ(engine->LoadBackdropFrame(nullptr).Error(), 0);
     EXPECT_FALSE(engine->Ready());
     EXPECT_TRUE(engine->Children().empty());
     // The forgotten child was told the composite is gone.
@@ -300,9 +302,10 @@ TEST_F(EngineTest, NullFrameClearsTheEngine) {
     EXPECT_EQ(screen.Pixel(5, 5), kCanary);
 }
 
-imaging::RiffPalette* PaletteBlock(size_t size, uint8_t red) {
+imaging::GlobalPtr<imaging::RiffPalette> PaletteBlock(size_t size, uint8_t red) {
     base::HGLOBAL block = base::GlobalAlloc(size, base::Fill::Zeroed);
-    auto* riff = static_cast<imaging::RiffPalette*>(base::GlobalLock(block));
+    imaging::GlobalPtr<imaging::RiffPalette> riff(
+        static_cast<imaging::RiffPalette*>(base::GlobalLock(block)));
     if (size >= imaging::kRiffPaletteSize)
         for (auto& entry : riff->palPalEntry)
             entry.red = red;
@@ -310,23 +313,23 @@ imaging::RiffPalette* PaletteBlock(size_t size, uint8_t red) {
 }
 
 TEST_F(EngineTest, CustomPaletteReplacesTheOldOneAndRefusesShortBlocks) {
-    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 10)), 0);
+    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 10)).Error(), 0);
     ASSERT_TRUE(engine->HasCustomTable());
     EXPECT_EQ(engine->CustomTable()[100].rgbRed, 10);
     // The first table is freed (the sanitizer build checks), the second takes its place.
-    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 20)), 0);
+    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 20)).Error(), 0);
     EXPECT_EQ(engine->CustomTable()[100].rgbRed, 20);
-    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(1002, 30)), 1002);
+    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(1002, 30)).Error(), 1002);
     EXPECT_EQ(engine->CustomTable()[100].rgbRed, 20);
 }
 
 TEST_F(EngineTest, PaletteOnAPaletteDisplayRebuildsTheComposite) {
     base::ScopedDisplay palette{base::DisplayDescription::PaletteDisplay()};
-    ASSERT_EQ(engine->CreateComposite(64, 48), 0);
+    ASSERT_EQ(engine->CreateComposite(64, 48).Error(), 0);
     auto child = TalkChild::Create(kRed);
     Attach(child.Get(), {0, 0, 10, 10}, 0);
     child->ClearCalls();
-    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 10)), 0);
+    EXPECT_EQ(engine->SetBackdropPalette(PaletteBlock(imaging::kRiffPaletteSize, 10)).Error(), 0);
     EXPECT_EQ(child->Requests().front(), controls::TalkSetSurface);
     EXPECT_THAT(child->PaintedAreas(), ElementsAre(RectXYWH{0, 0, 10, 10}));
     EXPECT_EQ(imaging::DibColorTable(engine->Surfaces().Entry(0)->header)[100].rgbRed, 10);
@@ -340,13 +343,13 @@ namespace {
 
 TEST_F(EngineTest, OnAPaletteDisplayTheCompositeTakesTheFramesColours) {
     base::ScopedDisplay palette{base::DisplayDescription::PaletteDisplay()};
-    ASSERT_EQ(engine->CreateComposite(64, 48), 0);
+    ASSERT_EQ(engine->CreateComposite(64, 48).Error(), 0);
     auto made = imaging::CreateBlankDib(16, 16, 8);
     ASSERT_TRUE(made);
-    imaging::RgbQuad* table = imaging::DibColorTable(*made);
+    imaging::RgbQuad* table = imaging::DibColorTable(made->get());
     for (int index = 0; index < 256; ++index)
         table[index] = imaging::RgbQuad{static_cast<uint8_t>(index), 0, 0, 0};
-    ASSERT_EQ(engine->LoadBackdropFrame(*made), 0);
+    ASSERT_EQ(engine->LoadBackdropFrame(std::move(made).Value()).Error(), 0);
     // The frame's table stood in for one rebuild only.
     EXPECT_FALSE(engine->HasCustomTable());
     const imaging::RgbQuad* composite = imaging::DibColorTable(engine->Surfaces().Entry(0)->header);

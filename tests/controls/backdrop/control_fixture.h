@@ -103,7 +103,7 @@ protected:
 inline base::HGLOBAL ControlTest::FrameHandle(int32_t width, int32_t height, base::ColorRef colour) {
     auto made = imaging::CreateBlankDib(width, height, 24);
     EXPECT_TRUE(made);
-    imaging::PackedDib* frame = *made;
+    imaging::PackedDib* frame = made->release(); // handed on by handle
     uint8_t* bits = imaging::DibBits(frame);
     uint64_t stride = imaging::DibStride(width, 24);
     for (int32_t y = 0; y < height; ++y)

@@ -66,16 +66,16 @@ protected:
         engine = std::make_unique<controls::BackdropEngine>();
         engine->SetUpdates(1);
         engine->SetBackColor(kGrey);
-        ASSERT_EQ(engine->CreateComposite(64, 48), 0);
+        ASSERT_EQ(engine->CreateComposite(64, 48).Error(), 0);
     }
     void TearDown() override { engine.reset(); }
 
     // The composite's pixel (what the backdrop shows).
     base::ColorRef Composite(int32_t x, int32_t y) {
         (void)engine->Surfaces().SelectSurface(controls::kCompositeEntry);
-        base::ColorRef colour = 0xFFFFFFFF;
-        EXPECT_EQ(imaging::PixelColor(engine->Surfaces(), x, y, &colour), 0);
-        return colour & 0xFFFFFF;
+        base::Result<base::ColorRef> colour = imaging::PixelColor(engine->Surfaces(), x, y);
+        EXPECT_TRUE(colour.Ok());
+        return colour.Ok() ? *colour & 0xFFFFFF : 0xFFFFFF;
     }
     void Attach(TalkChild* child, RectXYWH rect, int32_t zLevel, int32_t visible = 1, gdi::HDC dc = {}) {
         controls::ChildState state{child, &rect, zLevel, visible, 0, 0};

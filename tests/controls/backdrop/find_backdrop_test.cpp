@@ -56,11 +56,14 @@ TEST_F(FindBackdropTest, TheParentAmongTheContainersObjects) {
     ASSERT_NE(child, nullptr);
     user::SetParent(child->Window(), hosted->Window());
     com::ComPtr<controls::IBackTalk> found;
-    ASSERT_EQ(controls::FindBackdrop(child->Window(), SiteOf(child).Get(), found), base::S_OK);
+    ASSERT_EQ(
+        controls::FindBackdrop(child->Window(), SiteOf(child).Get(), controls::kBackdropSearchObjects, found),
+        base::S_OK);
     EXPECT_TRUE(IsBackdrop(found));
     // A kept pointer is used again.
     com::ComPtr<controls::IBackTalk> kept = found;
-    ASSERT_EQ(controls::FindBackdrop(child->Window(), nullptr, found), base::S_OK);
+    ASSERT_EQ(controls::FindBackdrop(child->Window(), nullptr, controls::kBackdropSearchObjects, found),
+              base::S_OK);
     EXPECT_EQ(found, kept);
 }
 
@@ -69,7 +72,9 @@ TEST_F(FindBackdropTest, AnOverlappingBackdropBecomesTheParent) {
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(user::GetParent(child->Window()), host->Window());
     com::ComPtr<controls::IBackTalk> found;
-    ASSERT_EQ(controls::FindBackdrop(child->Window(), SiteOf(child).Get(), found), base::S_OK);
+    ASSERT_EQ(
+        controls::FindBackdrop(child->Window(), SiteOf(child).Get(), controls::kBackdropSearchObjects, found),
+        base::S_OK);
     EXPECT_TRUE(IsBackdrop(found));
     EXPECT_EQ(user::GetParent(child->Window()), hosted->Window());
 }
@@ -79,7 +84,8 @@ TEST_F(FindBackdropTest, TheParentWindowAnswersThePrivateMessage) {
     ASSERT_TRUE(window);
     auto site = com::MakeObject<BareSite>();
     com::ComPtr<controls::IBackTalk> found;
-    ASSERT_EQ(controls::FindBackdrop(window, site.Get(), found), base::S_OK);
+    ASSERT_EQ(controls::FindBackdrop(window, site.Get(), controls::kBackdropSearchObjects, found),
+              base::S_OK);
     EXPECT_TRUE(IsBackdrop(found));
     // Any other wParam is not answered.
     controls::IBackTalk* answer = nullptr;
@@ -93,16 +99,17 @@ TEST_F(FindBackdropTest, AnOverlappingSiblingAnswersAndBecomesTheParent) {
     ASSERT_TRUE(window);
     auto site = com::MakeObject<BareSite>();
     com::ComPtr<controls::IBackTalk> found;
-    ASSERT_EQ(controls::FindBackdrop(window, site.Get(), found), base::S_OK);
+    ASSERT_EQ(controls::FindBackdrop(window, site.Get(), controls::kBackdropSearchObjects, found),
+              base::S_OK);
     EXPECT_TRUE(IsBackdrop(found));
     EXPECT_EQ(user::GetParent(window), hosted->Window());
 
     // Far from every backdrop, and without a site: nothing.
     user::HWND far = PlainWindow(host->Window(), 150, 120);
     com::ComPtr<controls::IBackTalk> none;
-    EXPECT_EQ(controls::FindBackdrop(far, site.Get(), none), base::E_FAIL);
+    EXPECT_EQ(controls::FindBackdrop(far, site.Get(), controls::kBackdropSearchObjects, none), base::E_FAIL);
     EXPECT_FALSE(none);
-    EXPECT_EQ(controls::FindBackdrop(far, nullptr, none), base::E_FAIL);
+    EXPECT_EQ(controls::FindBackdrop(far, nullptr, controls::kBackdropSearchObjects, none), base::E_FAIL);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // persistence.
 
 #include "controls/button_control/button_control.h"
-#include "controls/label_control/caption_font_object.h"
 #include "imaging/kavro_error.h"
 #include "platform/com/property_bag.h"
+#include "platform/com/stock_font.h"
 #include "tests/controls/image_control/image_fixture.h"
 
 namespace {
@@ -249,14 +249,13 @@ TEST_F(ButtonTest, FontIsAnObjectOfItsOwnAndAPutFontIsCopied) {
     EXPECT_TRUE(com::GetProperty(*font, "Bold")->AsBoolValue());
     EXPECT_EQ(com::GetProperty(*font, "Weight")->AsI2(), 700);
 
-    com::ComPtr<controls::CaptionFontObject> other = com::MakeObject<controls::CaptionFontObject>();
+    com::ComPtr<com::StockFont> other = com::MakeObject<com::StockFont>();
     ASSERT_TRUE(com::PutProperty(*other, "Name", com::Variant::FromString("Arial")));
     ASSERT_TRUE(com::PutProperty(*other, "Size", com::Variant::FromI4(12)));
     ASSERT_TRUE(com::PutProperty(*other, "Italic", com::Variant::FromBool(true)));
     host->Recorder().Clear();
-    ASSERT_EQ(
-        Put(controls::kButtonFont, com::Variant::FromObject(static_cast<controls::IFontDisp*>(other.Get()))),
-        base::S_OK);
+    ASSERT_EQ(Put(controls::kButtonFont, com::Variant::FromObject(static_cast<com::IFontDisp*>(other.Get()))),
+              base::S_OK);
     EXPECT_EQ(host->Recorder().NoticeIds("button", container::NoticeKind::Changed),
               (std::vector<com::DispId>{controls::kButtonFont}));
     // The control keeps its own object, now described as the given one.

@@ -25,9 +25,9 @@ public:
         Store(face_test::SolidFrame(40, 20, kUp), 0);
         Store(face_test::SolidFrame(40, 20, kDown), 1);
     }
-    void Store(imaging::PackedDib* frame, int32_t index) {
+    void Store(imaging::GlobalPtr<imaging::PackedDib> frame, int32_t index) {
         bool changed = false;
-        ASSERT_EQ(face.StoreFrame(frame, index, changed), 0);
+        ASSERT_EQ(face.StoreFrame(std::move(frame), index, changed).Error(), 0);
     }
     MouseActions Step(char kind, int32_t x, int32_t y) {
         return kind == 'p'   ? face.FacePress(x, y)
@@ -130,7 +130,7 @@ TEST_F(ButtonFaceTest, TransparentPixelsMissUnderClickStyleOne) {
 }
 
 TEST_F(ButtonFaceTest, UpFrameOntoAnEmptyFrameRecomputesReadinessAndSize) {
-    ASSERT_EQ(face.SetFrameCount(3), 0);
+    ASSERT_EQ(face.SetFrameCount(3).Error(), 0);
     face.SetUpEntry(3); // frame 2 holds no picture
     EXPECT_FALSE(face.FaceReady());
     EXPECT_FALSE(face.HasUp());
@@ -149,15 +149,15 @@ TEST_F(ButtonFaceTest, UpFrameOntoAnEmptyFrameRecomputesReadinessAndSize) {
 
 TEST_F(ButtonFaceTest, FramesComeAndGo) {
     bool changed = false;
-    EXPECT_EQ(face.StoreFrame(nullptr, 0, changed), 0);
+    EXPECT_EQ(face.StoreFrame(nullptr, 0, changed).Error(), 0);
     EXPECT_TRUE(changed);
     EXPECT_FALSE(face.FaceReady());
     // A frame beyond the table is refused and freed.
-    EXPECT_NE(face.StoreFrame(face_test::SolidFrame(4, 4, kUp), 5, changed), 0);
+    EXPECT_NE(face.StoreFrame(face_test::SolidFrame(4, 4, kUp), 5, changed).Error(), 0);
     // A count of 1 or less keeps three entries.
-    ASSERT_EQ(face.SetFrameCount(1), 0);
+    ASSERT_EQ(face.SetFrameCount(1).Error(), 0);
     EXPECT_EQ(face.Surfaces().Count(), 3);
-    ASSERT_EQ(face.SetFrameCount(4), 0);
+    ASSERT_EQ(face.SetFrameCount(4).Error(), 0);
     EXPECT_EQ(face.Surfaces().Count(), 5);
     face.ReleaseFrames();
     EXPECT_FALSE(face.HasDown());

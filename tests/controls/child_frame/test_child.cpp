@@ -9,17 +9,15 @@ using com::Bind;
 using com::VariantType;
 using controls::ChildFrame;
 
-constexpr com::MemberInfo kMembers[] = {
-    com::PropertyGet("Enabled", -514, VariantType::Bool, Bind<TestChild, &ChildFrame::GetEnabled>()),
-    com::PropertyPut("Enabled", -514, VariantType::Bool, Bind<TestChild, &ChildFrame::PutEnabled>()),
+constexpr auto kMembers = com::MemberTable(
+    com::Property<TestChild, &ChildFrame::GetEnabled, &ChildFrame::PutEnabled>("Enabled", -514,
+                                                                               VariantType::Bool),
     com::PropertyGet("Window", -515, VariantType::I4, Bind<TestChild, &ChildFrame::GetWindowHandle>()),
-    com::PropertyGet("ZLevel", 1, VariantType::I4, Bind<TestChild, &ChildFrame::GetZLevel>()),
-    com::PropertyPut("ZLevel", 1, VariantType::I4, Bind<TestChild, &ChildFrame::PutZLevel>()),
-    com::PropertyGet("AutoSize", 17, VariantType::Bool, Bind<TestChild, &ChildFrame::GetAutoSize>()),
-    com::PropertyPut("AutoSize", 17, VariantType::Bool, Bind<TestChild, &ChildFrame::PutAutoSize>()),
-    com::PropertyGet("Updates", 24, VariantType::Bool, Bind<TestChild, &ChildFrame::GetUpdates>()),
-    com::PropertyPut("Updates", 24, VariantType::Bool, Bind<TestChild, &ChildFrame::PutUpdates>()),
-};
+    com::PlainProperty<TestChild>("ZLevel", 1, VariantType::I4, ChildFrame::kZLevel),
+    com::Property<TestChild, &ChildFrame::GetAutoSize, &ChildFrame::PutAutoSize>("AutoSize", 17,
+                                                                                 VariantType::Bool),
+    com::Property<TestChild, &ChildFrame::GetUpdates, &ChildFrame::PutUpdates>("Updates", 24,
+                                                                               VariantType::Bool));
 
 constexpr com::ArgumentInfo kButton{"Button", VariantType::I2};
 constexpr com::ArgumentInfo kShift{"Shift", VariantType::I2};

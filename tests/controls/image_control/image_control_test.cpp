@@ -52,18 +52,23 @@ TEST_F(ImageTest, RefusedFramesAreFreedAndReported) {
     // Frame numbers outside the table free the block and touch no frame.
     base::HGLOBAL frame = SolidFrame(4, 4, 0x00FF00);
     void* locked = base::GlobalLock(frame);
-    EXPECT_EQ(image->SetFrameDib(static_cast<imaging::PackedDib*>(locked), 1), base::E_FAIL);
+    EXPECT_EQ(image->SetFrameDib(controls::FramePtr(static_cast<imaging::PackedDib*>(locked)), 1),
+              base::E_FAIL);
     EXPECT_EQ(base::GlobalSize(frame), 0u);
 }
 
-TEST_F(ImageTest, LoadBlobNeverReadsPastItsString) {
+TEST_F(ImageTest, LoadBlobSizesMustLieWithinTheString) {
     AddImage();
     std::string notAPicture = "BM";
+    // As the backdrop answers: a size beyond the bytes, or below 0, is a bad parameter.
     EXPECT_EQ(Call(controls::kImageLoadBlob,
                    {com::Variant::FromString(notAPicture), com::Variant::FromI4(1 << 30)}),
-              Code(imaging::ErrInvalidDib));
+              Code(imaging::ErrBadParameter));
     EXPECT_EQ(Call(controls::kImageLoadBlob, {com::Variant::FromString(""), com::Variant::FromI4(-5)}),
-              Code(imaging::ErrInvalidDib));
+              Code(imaging::ErrBadParameter));
+    EXPECT_EQ(
+        Call(controls::kImageLoadBlob, {com::Variant::FromString(notAPicture), com::Variant::FromI4(2)}),
+        Code(imaging::ErrInvalidDib));
 }
 
 TEST_F(ImageTest, CurrentFrameAndMaxFrames) {

@@ -28,16 +28,18 @@ constexpr base::ColorRef kMagenta = 0xFF00FF;
 class Composite {
 public:
     Composite(int32_t width, int32_t height) {
-        base::Result<imaging::PackedDib*> blank = imaging::CreateBlankDib(width, height, 24);
+        base::Result<imaging::GlobalPtr<imaging::PackedDib>> blank =
+            imaging::CreateBlankDib(width, height, 24);
         EXPECT_TRUE(blank);
         if (!blank)
             return;
-        EXPECT_EQ(m_set.InitSurfaceSet(1), 0);
-        EXPECT_EQ(m_set.CreateSurfaceFromDib(*blank, imaging::DibBits(*blank), nullptr), 0);
-        (void)imaging::FreeGlobalPtr(*blank);
-        (void)m_set.SelectSurface(0);
-        EXPECT_EQ(imaging::FillSurfaceRect(m_set, 0, controls::RectXYWH{0, 0, width, height}, kBackground),
+        EXPECT_EQ(m_set.InitSurfaceSet(1).Error(), 0);
+        EXPECT_EQ(m_set.CreateSurfaceFromDib(blank->get(), imaging::DibBits(blank->get()), nullptr).Error(),
                   0);
+        (void)m_set.SelectSurface(0);
+        EXPECT_EQ(
+            imaging::FillSurfaceRect(m_set, 0, controls::RectXYWH{0, 0, width, height}, kBackground).Error(),
+            0);
     }
     controls::SurfaceInfo Info() const {
         controls::SurfaceInfo info;
@@ -52,10 +54,8 @@ public:
     gdi::HDC Dc() const { return m_set.Entry(0)->dc; }
     base::ColorRef Pixel(int32_t x, int32_t y) {
         (void)m_set.SelectSurface(0);
-        base::ColorRef colour = 0xFFFFFFFF;
-        if (imaging::PixelColor(m_set, x, y, &colour) != 0)
-            return 0xFFFFFFFF;
-        return colour;
+        base::Result<base::ColorRef> colour = imaging::PixelColor(m_set, x, y);
+        return colour ? *colour : 0xFFFFFFFF;
     }
     // The first column of row y, from `fromX` on, whose pixel is `colour` (-1 for none).
     int32_t FindInRow(int32_t y, int32_t fromX, int32_t toX, base::ColorRef colour) {
@@ -70,14 +70,13 @@ private:
     imaging::SurfaceSet m_set;
 };
 
-// A locked 24-bit frame whose pixel (x, y), counted from the top row, is colour(x, y); the
-// receiver owns it.
-inline imaging::PackedDib* MakeFrame(int32_t width, int32_t height,
-                                     const std::function<base::ColorRef(int, int)>& colour) {
-    base::Result<imaging::PackedDib*> made = imaging::CreateBlankDib(width, height, 24);
+// A locked 24-bit frame whose pixel (x, y), counted from the top row, is colour(x, y).
+inline imaging::GlobalPtr<imaging::PackedDib>
+MakeFrame(int32_t width, int32_t height, const std::function<base::ColorRef(int, int)>& colour) {
+    base::Result<imaging::GlobalPtr<imaging::PackedDib>> made = imaging::CreateBlankDib(width, height, 24);
     if (!made)
         return nullptr;
-    uint8_t* bits = imaging::DibBits(*made);
+    uint8_t* bits = imaging::DibBits(made->get());
     uint64_t stride = imaging::DibStride(width, 24);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = bits + stride * uint64_t(height - 1 - y);
@@ -88,10 +87,11 @@ inline imaging::PackedDib* MakeFrame(int32_t width, int32_t height,
             row[x * 3 + 2] = uint8_t(c);
         }
     }
-    return *made;
+    return std::move(made).Value();
 }
 
-inline imaging::PackedDib* SolidFrame(int32_t width, int32_t height, base::ColorRef colour) {
+inline imaging::GlobalPtr<imaging::PackedDib> SolidFrame(int32_t width, int32_t height,
+                                                         base::ColorRef colour) {
     return MakeFrame(width, height, [colour](int, int) { return colour; });
 }
 

@@ -23,12 +23,11 @@ using namespace controls;
 
 // A frame block (unlocked; the caller hands it over) of one colour.
 base::HGLOBAL SolidBlock(int32_t width, int32_t height, base::ColorRef colour) {
-    imaging::PackedDib* frame = Solid(width, height, colour);
-    size_t size = imaging::PackedDibSize(frame);
+    imaging::GlobalPtr<imaging::PackedDib> frame = Solid(width, height, colour);
+    size_t size = imaging::PackedDibSize(frame.get());
     base::HGLOBAL block = base::GlobalAlloc(size, base::Fill::Zeroed);
-    std::memcpy(base::GlobalLock(block), frame, size);
+    std::memcpy(base::GlobalLock(block), frame.get(), size);
     base::GlobalUnlock(block);
-    (void)imaging::FreeGlobalPtr(frame);
     return block;
 }
 

@@ -60,9 +60,9 @@ TEST_F(ScrollEngineTest, LaysOutBothOrientations) {
 }
 
 TEST_F(ScrollEngineTest, ReadinessNeedsRulerThumbAndComposite) {
-    ASSERT_EQ(engine.StoreFrame(Solid(10, 100, kRulerColour), kFrameRuler), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(10, 100, kRulerColour), kFrameRuler).Error(), 0);
     EXPECT_FALSE(engine.Ready());
-    ASSERT_EQ(engine.StoreFrame(Solid(10, 20, kThumbColour), kFirstThumbFrame), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(10, 20, kThumbColour), kFirstThumbFrame).Error(), 0);
     EXPECT_FALSE(engine.Ready()); // no composite yet
     EXPECT_EQ(engine.FacePress(25, 50), kActionMouseDown);
     EXPECT_EQ(engine.FaceMove(25, 50), kActionMouseMove);
@@ -77,7 +77,7 @@ TEST_F(ScrollEngineTest, ReadinessNeedsRulerThumbAndComposite) {
     engine.FaceSetSurface(nullptr);
     EXPECT_FALSE(engine.Ready());
     // A frame number beyond the set is refused (and the block freed).
-    EXPECT_EQ(engine.StoreFrame(Solid(4, 4, 0), 4), imaging::ErrIndexOutOfRange);
+    EXPECT_EQ(engine.StoreFrame(Solid(4, 4, 0), 4).Error(), imaging::ErrIndexOutOfRange);
 }
 
 TEST_F(ScrollEngineTest, HitZonesOfTheVerticalBar) {
@@ -99,8 +99,10 @@ TEST_F(ScrollEngineTest, TransparentThumbPixelsFallThroughToTheTrack) {
     Load(kVerticalBar);
     // A thumb whose upper half is transparent.
     ASSERT_EQ(
-        engine.StoreFrame(MakePicture(10, 20, [](int, int y) { return y < 10 ? kMagenta : kThumbColour; }),
-                          kFirstThumbFrame),
+        engine
+            .StoreFrame(MakePicture(10, 20, [](int, int y) { return y < 10 ? kMagenta : kThumbColour; }),
+                        kFirstThumbFrame)
+            .Error(),
         0);
     SetValue(50);                                       // thumb 70 to 90
     EXPECT_EQ(engine.ZoneAt(25, 70), kZoneTrackBefore); // the track's edge row
@@ -111,8 +113,10 @@ TEST_F(ScrollEngineTest, TransparentThumbPixelsFallThroughToTheTrack) {
     EXPECT_EQ(engine.ZoneAt(25, 75), kZoneThumb);
     // A transparent ruler pixel under click style 1 is no zone; style 2 takes the rectangle.
     ASSERT_EQ(
-        engine.StoreFrame(MakePicture(10, 100, [](int x, int) { return x == 0 ? kMagenta : kRulerColour; }),
-                          kFrameRuler),
+        engine
+            .StoreFrame(MakePicture(10, 100, [](int x, int) { return x == 0 ? kMagenta : kRulerColour; }),
+                        kFrameRuler)
+            .Error(),
         0);
     EXPECT_EQ(engine.ZoneAt(20, 55), kZoneNone);
     engine.SetRulerClickStyle(2);
@@ -323,8 +327,8 @@ TEST_F(ScrollEngineTest, ClearKeepsTheBarAbleToBecomeReadyAgain) {
     EXPECT_EQ(engine.ThumbRect(), RectXYWH{});
     EXPECT_EQ(engine.Value(), 41);
     EXPECT_EQ(engine.FaceRelease(25, 125), kActionClick | kActionMouseUp); // not ready
-    ASSERT_EQ(engine.StoreFrame(Solid(10, 100, kRulerColour), kFrameRuler), 0);
-    ASSERT_EQ(engine.StoreFrame(Solid(10, 20, kThumbColour), kFirstThumbFrame), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(10, 100, kRulerColour), kFrameRuler).Error(), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(10, 20, kThumbColour), kFirstThumbFrame).Error(), 0);
     EXPECT_TRUE(engine.Ready());
     EXPECT_EQ(engine.Track(), 80); // no arrows now
     EXPECT_EQ(engine.ThumbRect().top, 30 + 41 * 80 / 100);
@@ -345,10 +349,10 @@ TEST_F(ScrollEngineTest, PaintsRulerThumbAndHeldArrowOverlay) {
 
 TEST_F(ScrollEngineTest, StretchFitsTheBarAndSkipsEmptyThumbEntries) {
     Load(kHorizontalBar);
-    ASSERT_EQ(engine.SetFrameCount(6), 0); // thumb frames 3 to 5; 4 and 5 empty
-    ASSERT_EQ(engine.StoreFrame(Solid(10, 7, kThumbColour), 5), 0);
+    ASSERT_EQ(engine.SetFrameCount(6).Error(), 0); // thumb frames 3 to 5; 4 and 5 empty
+    ASSERT_EQ(engine.StoreFrame(Solid(10, 7, kThumbColour), 5).Error(), 0);
     // 200 x 28: rh 10 < th 14, so the ruler is 200 x (28 × 10 / 14) = 20, thumbs 28 high.
-    ASSERT_EQ(engine.StretchToSize(200, 28), 0);
+    ASSERT_EQ(engine.StretchToSize(200, 28).Error(), 0);
     int32_t w = 0, h = 0;
     engine.FrameSize(kFrameRuler, w, h);
     EXPECT_EQ(w, 200);

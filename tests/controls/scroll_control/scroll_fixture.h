@@ -30,12 +30,12 @@ constexpr int32_t kBarX = 20;
 constexpr int32_t kBarY = 30;
 
 // A locked 24-bit frame whose pixel (x, y), counted from the top row, is colour(x, y).
-inline imaging::PackedDib* MakePicture(int32_t width, int32_t height,
-                                       const std::function<base::ColorRef(int, int)>& colour) {
-    base::Result<imaging::PackedDib*> made = imaging::CreateBlankDib(width, height, 24);
+inline imaging::GlobalPtr<imaging::PackedDib>
+MakePicture(int32_t width, int32_t height, const std::function<base::ColorRef(int, int)>& colour) {
+    base::Result<imaging::GlobalPtr<imaging::PackedDib>> made = imaging::CreateBlankDib(width, height, 24);
     if (!made)
         return nullptr;
-    uint8_t* bits = imaging::DibBits(*made);
+    uint8_t* bits = imaging::DibBits(made->get());
     uint64_t stride = imaging::DibStride(width, 24);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = bits + stride * uint64_t(height - 1 - y);
@@ -46,10 +46,10 @@ inline imaging::PackedDib* MakePicture(int32_t width, int32_t height,
             row[x * 3 + 2] = uint8_t(c);
         }
     }
-    return *made;
+    return std::move(made).Value();
 }
 
-inline imaging::PackedDib* Solid(int32_t width, int32_t height, base::ColorRef colour) {
+inline imaging::GlobalPtr<imaging::PackedDib> Solid(int32_t width, int32_t height, base::ColorRef colour) {
     return MakePicture(width, height, [colour](int, int) { return colour; });
 }
 
@@ -57,13 +57,12 @@ inline imaging::PackedDib* Solid(int32_t width, int32_t height, base::ColorRef c
 class Composite {
 public:
     Composite() {
-        base::Result<imaging::PackedDib*> blank = imaging::CreateBlankDib(200, 200, 24);
+        base::Result<imaging::GlobalPtr<imaging::PackedDib>> blank = imaging::CreateBlankDib(200, 200, 24);
         if (!blank)
             return;
-        ok = set.InitSurfaceSet(1) == 0 &&
-             set.CreateSurfaceFromDib(*blank, imaging::DibBits(*blank), nullptr) == 0;
-        (void)imaging::FreeGlobalPtr(*blank);
-        ok = ok && imaging::FillSurfaceRect(set, 0, RectXYWH{0, 0, 200, 200}, kBackground) == 0;
+        ok = set.InitSurfaceSet(1) &&
+             set.CreateSurfaceFromDib(blank->get(), imaging::DibBits(blank->get()), nullptr);
+        ok = ok && imaging::FillSurfaceRect(set, 0, RectXYWH{0, 0, 200, 200}, kBackground);
     }
     controls::SurfaceInfo Info() const {
         controls::SurfaceInfo info;
@@ -77,8 +76,8 @@ public:
     }
     base::ColorRef Pixel(int32_t x, int32_t y) {
         (void)set.SelectSurface(0);
-        base::ColorRef colour = 0xFFFFFFFF;
-        return imaging::PixelColor(set, x, y, &colour) == 0 ? colour : 0xFFFFFFFF;
+        base::Result<base::ColorRef> colour = imaging::PixelColor(set, x, y);
+        return colour ? *colour : 0xFFFFFFFF;
     }
 
     imaging::SurfaceSet set;
@@ -99,11 +98,11 @@ inline void LoadBar(controls::ScrollEngine& engine, Composite& composite, const 
     engine.FaceSetSurface(&info);
     engine.FaceSetPosition(kBarX, kBarY);
     if (arrows) {
-        ASSERT_EQ(engine.StoreFrame(Solid(sizes.arrowWidth, sizes.arrowHeight, kArrowColour), 0), 0);
-        ASSERT_EQ(engine.StoreFrame(Solid(sizes.arrowWidth, sizes.arrowHeight, kArrowColour), 1), 0);
+        ASSERT_EQ(engine.StoreFrame(Solid(sizes.arrowWidth, sizes.arrowHeight, kArrowColour), 0).Error(), 0);
+        ASSERT_EQ(engine.StoreFrame(Solid(sizes.arrowWidth, sizes.arrowHeight, kArrowColour), 1).Error(), 0);
     }
-    ASSERT_EQ(engine.StoreFrame(Solid(sizes.rulerWidth, sizes.rulerHeight, kRulerColour), 2), 0);
-    ASSERT_EQ(engine.StoreFrame(Solid(sizes.thumbWidth, sizes.thumbHeight, kThumbColour), 3), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(sizes.rulerWidth, sizes.rulerHeight, kRulerColour), 2).Error(), 0);
+    ASSERT_EQ(engine.StoreFrame(Solid(sizes.thumbWidth, sizes.thumbHeight, kThumbColour), 3).Error(), 0);
     ASSERT_TRUE(engine.Ready());
 }
 

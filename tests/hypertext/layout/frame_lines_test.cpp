@@ -12,8 +12,8 @@ namespace hypertext_test {
 namespace {
 
 imaging::GlobalPtr<imaging::PackedDib> Frame(int32_t width, int32_t height) {
-    base::Result<imaging::PackedDib*> made = imaging::CreateBlankDib(width, height, 24);
-    return imaging::GlobalPtr<imaging::PackedDib>(made ? made.Value() : nullptr);
+    base::Result<imaging::GlobalPtr<imaging::PackedDib>> made = imaging::CreateBlankDib(width, height, 24);
+    return made ? std::move(made).Value() : imaging::GlobalPtr<imaging::PackedDib>();
 }
 
 struct FrameCase {

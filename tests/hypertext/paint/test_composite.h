@@ -16,7 +16,7 @@ namespace hypertext_test {
 class TestComposite {
 public:
     TestComposite(int32_t width, int32_t height) : m_width(width), m_height(height) {
-        if (m_set.InitSurfaceSet(1) != 0)
+        if (!m_set.InitSurfaceSet(1))
             throw std::runtime_error("no surface set");
         imaging::PackedDib model{};
         model.bmiHeader.biSize = 40;
@@ -24,9 +24,9 @@ public:
         model.bmiHeader.biHeight = height;
         model.bmiHeader.biPlanes = 1;
         model.bmiHeader.biBitCount = 24;
-        base::Result<imaging::RgbQuad*> table = imaging::StockPaletteTable();
-        imaging::GlobalPtr<imaging::RgbQuad> owned(table ? table.Value() : nullptr);
-        if (m_set.CreateSurfaceFromDib(&model, nullptr, owned.get()) != 0)
+        base::Result<imaging::GlobalPtr<imaging::RgbQuad>> table = imaging::StockPaletteTable();
+        imaging::GlobalPtr<imaging::RgbQuad> owned = table ? std::move(table).Value() : nullptr;
+        if (!m_set.CreateSurfaceFromDib(&model, nullptr, owned.get()))
             throw std::runtime_error("no composite");
         const imaging::Surface& entry = *m_set.Entry(0);
         std::memset(entry.bits, 0xBB, Stride() * static_cast<size_t>(height));

@@ -107,7 +107,8 @@ TEST(CopyDibRect, ClippingTouchesNoPixelOutsideEitherImage) {
             }
         }
         ASSERT_EQ(CopyDibRect(destination.inner.get(), destination.rows, source.inner.get(), source.rows,
-                              row.x, row.y, row.width, row.height, row.sourceX, row.sourceY),
+                              row.x, row.y, row.width, row.height, row.sourceX, row.sourceY)
+                      .Error(),
                   kNoError);
         for (int32_t y = 0; y < 6; ++y)
             for (int32_t x = 0; x < 8; ++x)
@@ -119,11 +120,14 @@ TEST(CopyDibRect, DepthsMustMatchAndEmptyBlocksDoNothing) {
     GlobalPtr<PackedDib> deep = MakeImage(2, 2, 24);
     GlobalPtr<PackedDib> indexed = MakeImage(2, 2, 8);
     EXPECT_EQ(
-        CopyDibRect(deep.get(), DibBits(deep.get()), indexed.get(), DibBits(indexed.get()), 0, 0, 2, 2, 0, 0),
+        CopyDibRect(deep.get(), DibBits(deep.get()), indexed.get(), DibBits(indexed.get()), 0, 0, 2, 2, 0, 0)
+            .Error(),
         ErrUnsupportedColorDepth);
-    EXPECT_EQ(CopyDibRect(deep.get(), DibBits(deep.get()), deep.get(), DibBits(deep.get()), 0, 0, 0, 2, 0, 0),
+    EXPECT_EQ(CopyDibRect(deep.get(), DibBits(deep.get()), deep.get(), DibBits(deep.get()), 0, 0, 0, 2, 0, 0)
+                  .Error(),
               kNoError);
-    EXPECT_EQ(CopyDibRect(nullptr, nullptr, deep.get(), DibBits(deep.get()), 0, 0, 2, 2, 0, 0), kNoError);
+    EXPECT_EQ(CopyDibRect(nullptr, nullptr, deep.get(), DibBits(deep.get()), 0, 0, 2, 2, 0, 0).Error(),
+              kNoError);
 }
 
 TEST(CopyDibRect, BottomUpAndTopDownImagesAreAddressedAlike) {
@@ -136,7 +140,8 @@ TEST(CopyDibRect, BottomUpAndTopDownImagesAreAddressedAlike) {
     std::memcpy(DibBits(topDown.get()), DibBits(source.get()), DibStride(2, 8) * 3);
     topDown->bmiHeader.biHeight = -3;
     ASSERT_EQ(CopyDibRect(destination.get(), DibBits(destination.get()), topDown.get(),
-                          DibBits(topDown.get()), 0, 0, 1, 1, 0, 0),
+                          DibBits(topDown.get()), 0, 0, 1, 1, 0, 0)
+                  .Error(),
               kNoError);
     EXPECT_EQ(GetPixel(destination.get(), 0, 0), 12u);
 }
@@ -173,7 +178,8 @@ TEST(CopyDibRectKeyed, SkipsExactlyTheKeyAtEveryDepth) {
             }
         }
         ASSERT_EQ(CopyDibRectKeyed(destination.get(), DibBits(destination.get()), source.get(),
-                                   DibBits(source.get()), 0, 0, 5, 2, 0, 0, row.key),
+                                   DibBits(source.get()), 0, 0, 5, 2, 0, 0, row.key)
+                      .Error(),
                   kNoError);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 5; ++x)
@@ -190,7 +196,8 @@ TEST(CopyDibRectKeyed, TwentyFourBitRowsEndingTheBlockAreReadNoFurther) {
     ASSERT_EQ(PackedDibSize(source.get()), 40u + 12u);
     PutPixel(source.get(), 3, 0, 0x123456);
     ASSERT_EQ(CopyDibRectKeyed(destination.get(), DibBits(destination.get()), source.get(),
-                               DibBits(source.get()), 0, 0, 4, 1, 0, 0, 0x00000000),
+                               DibBits(source.get()), 0, 0, 4, 1, 0, 0, 0x00000000)
+                  .Error(),
               kNoError);
     EXPECT_EQ(GetPixel(destination.get(), 3, 0), 0x123456u);
 }
@@ -229,11 +236,12 @@ TEST(CopyDibRectKeyed, RandomBlocksMatchAReferenceLoop) {
             uint32_t key = keyPixel;
             if (bytes == 3) // COLORREF order for 24 bits: the grey keys are symmetric anyway
                 key = ((keyPixel & 0xFF) << 16) | (keyPixel & 0xFF00) | (keyPixel >> 16);
-            int result = keyed ? CopyDibRectKeyed(destination.get(), DibBits(destination.get()), source.get(),
-                                                  DibBits(source.get()), x, y, w, h, sx, sy, key)
-                               : CopyDibRect(destination.get(), DibBits(destination.get()), source.get(),
-                                             DibBits(source.get()), x, y, w, h, sx, sy);
-            ASSERT_EQ(result, kNoError);
+            base::Result<void> result =
+                keyed ? CopyDibRectKeyed(destination.get(), DibBits(destination.get()), source.get(),
+                                         DibBits(source.get()), x, y, w, h, sx, sy, key)
+                      : CopyDibRect(destination.get(), DibBits(destination.get()), source.get(),
+                                    DibBits(source.get()), x, y, w, h, sx, sy);
+            ASSERT_EQ(result.Error(), kNoError);
             for (int yy = 0; yy < 31; ++yy)
                 for (int xx = 0; xx < 29; ++xx)
                     ASSERT_EQ(GetPixel(destination.get(), xx, yy), expected[yy * 29 + xx])

@@ -25,8 +25,8 @@ struct OneFrame {
     PackedDib* frame;
     OneFrame(int32_t width, int32_t height, int depth, Layout layout = Layout::Rgb)
         : frame(MakeImage(width, height, depth, layout).release()) {
-        EXPECT_EQ(set.InitSurfaceSet(2), kNoError);
-        EXPECT_EQ(set.AttachFrameDib(frame, gdi::HPALETTE(), kOwnedFrame), kNoError);
+        EXPECT_EQ(set.InitSurfaceSet(2).Error(), kNoError);
+        EXPECT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(frame), gdi::HPALETTE()).Error(), kNoError);
     }
 };
 
@@ -76,25 +76,20 @@ TEST(HitTestSurface, RightEdgeBottomUpRowsAndTheKeyAtEachDepth) {
 TEST(PixelColor, EachDepthAndOutside) {
     OneFrame wide(2, 2, 16, Layout::Bits565);
     PutPixel(wide.frame, 1, 1, 0xFFFF);
-    base::ColorRef colour = 0;
-    EXPECT_EQ(PixelColor(wide.set, 1, 1, &colour), kNoError);
-    EXPECT_EQ(colour, 0x00F8FCF8u);
-    EXPECT_EQ(PixelColor(wide.set, 2, 1, &colour), ErrBadParameter);
+    EXPECT_EQ(PixelColor(wide.set, 1, 1).Value(), 0x00F8FCF8u);
+    EXPECT_EQ(PixelColor(wide.set, 2, 1).Error(), ErrBadParameter);
     OneFrame narrow(2, 2, 16);
     PutPixel(narrow.frame, 0, 0, 0x7C00 | 0x3E0);
-    EXPECT_EQ(PixelColor(narrow.set, 0, 0, &colour), kNoError);
-    EXPECT_EQ(colour, base::Rgb(0xF8, 0xF8, 0));
+    EXPECT_EQ(PixelColor(narrow.set, 0, 0).Value(), base::Rgb(0xF8, 0xF8, 0));
     OneFrame deep(2, 2, 24);
     PutPixel(deep.frame, 0, 1, 0x123456);
-    EXPECT_EQ(PixelColor(deep.set, 0, 1, &colour), kNoError);
-    EXPECT_EQ(colour, base::Rgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(PixelColor(deep.set, 0, 1).Value(), base::Rgb(0x12, 0x34, 0x56));
     OneFrame indexed(2, 2, 8);
     testing::SetEntry(indexed.frame, 9, 1, 2, 3);
     PutPixel(indexed.frame, 1, 0, 9);
-    EXPECT_EQ(PixelColor(indexed.set, 1, 0, &colour), kNoError);
-    EXPECT_EQ(colour, base::Rgb(1, 2, 3));
+    EXPECT_EQ(PixelColor(indexed.set, 1, 0).Value(), base::Rgb(1, 2, 3));
     SurfaceSet empty;
-    EXPECT_EQ(PixelColor(empty, 0, 0, &colour), ErrBadParameter);
+    EXPECT_EQ(PixelColor(empty, 0, 0).Error(), ErrBadParameter);
 }
 
 TEST(FillSurfaceRect, ClippedFillsAtEachDepth) {
@@ -105,22 +100,23 @@ TEST(FillSurfaceRect, ClippedFillsAtEachDepth) {
         OneFrame fixture(4, 3, depth, layout);
         if (depth == 8)
             testing::SetEntry(fixture.frame, 5, 255, 0, 0);
-        ASSERT_EQ(FillSurfaceRect(fixture.set, 0, RectXYWH{-1, 1, 3, 5}, base::Rgb(255, 0, 0)), kNoError);
+        ASSERT_EQ(FillSurfaceRect(fixture.set, 0, RectXYWH{-1, 1, 3, 5}, base::Rgb(255, 0, 0)).Error(),
+                  kNoError);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(GetPixel(fixture.frame, x, y), x < 2 && y >= 1 ? stored : 0u) << x << "," << y;
-        EXPECT_EQ(FillSurfaceRect(fixture.set, 2, RectXYWH{0, 0, 1, 1}, 0), ErrBadParameter);
-        EXPECT_EQ(FillSurfaceRect(fixture.set, 1, RectXYWH{0, 0, 1, 1}, 0), ErrBadParameter);
+        EXPECT_EQ(FillSurfaceRect(fixture.set, 2, RectXYWH{0, 0, 1, 1}, 0).Error(), ErrBadParameter);
+        EXPECT_EQ(FillSurfaceRect(fixture.set, 1, RectXYWH{0, 0, 1, 1}, 0).Error(), ErrBadParameter);
     }
 }
 
 TEST(FillSurfaceRect, TwentyFourBitSectionsFillThroughTheirContext) {
     base::ScopedDisplay display(testing::TrueColourDisplay(24));
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
     GlobalPtr<PackedDib> frame = MakeImage(4, 4, 24);
-    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr), kNoError);
-    ASSERT_EQ(FillSurfaceRect(set, 0, RectXYWH{1, 1, 2, 2}, base::Rgb(0x10, 0x20, 0x30)), kNoError);
+    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr).Error(), kNoError);
+    ASSERT_EQ(FillSurfaceRect(set, 0, RectXYWH{1, 1, 2, 2}, base::Rgb(0x10, 0x20, 0x30)).Error(), kNoError);
     const Surface* entry = set.Current();
     EXPECT_EQ(GetPixel(entry->header, entry->bits, 2, 2), 0x102030u);
     EXPECT_EQ(GetPixel(entry->header, entry->bits, 3, 3), 0u);
@@ -130,25 +126,24 @@ TEST(CopySurface, OpaqueAndKeyedFromOriginToOrigin) {
     OneFrame fixture(3, 2, 24);
     for (int x = 0; x < 3; ++x)
         PutPixel(fixture.frame, x, 1, x == 1 ? 0xFF00FF : 0x000010 + x);
-    ASSERT_EQ(fixture.set.SelectSurface(1), kNoError);
-    ASSERT_EQ(fixture.set.AttachFrameDib(MakeImage(4, 4, 24).release(), gdi::HPALETTE(), kOwnedFrame),
-              kNoError);
+    ASSERT_EQ(fixture.set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(fixture.set.AttachFrameDib(MakeImage(4, 4, 24), gdi::HPALETTE()).Error(), kNoError);
     fixture.set.SetSurfaceOrigin(1, 2);
     PackedDib* target = fixture.set.Current()->header;
-    ASSERT_EQ(fixture.set.SelectSurface(0), kNoError);
+    ASSERT_EQ(fixture.set.SelectSurface(0).Error(), kNoError);
     fixture.set.SetSurfaceOrigin(0, 1);
     fixture.set.SetSurfaceKeyColor(base::Rgb(255, 0, 255));
     fixture.set.SetSurfaceStyle(kStyleKeyed);
     for (int x = 0; x < 4; ++x)
         PutPixel(target, x, 2, 0x777777);
     // Style 100: the entry's own, keyed.
-    ASSERT_EQ(CopySurface(fixture.set, 1, 3, 1, kStyleOfEntry), kNoError);
+    ASSERT_EQ(CopySurface(fixture.set, 1, 3, 1, kStyleOfEntry).Error(), kNoError);
     EXPECT_EQ(GetPixel(target, 1, 2), 0x10u);
     EXPECT_EQ(GetPixel(target, 2, 2), 0x777777u);
     EXPECT_EQ(GetPixel(target, 3, 2), 0x12u);
-    ASSERT_EQ(CopySurface(fixture.set, 1, 3, 1, kStyleOpaque), kNoError);
+    ASSERT_EQ(CopySurface(fixture.set, 1, 3, 1, kStyleOpaque).Error(), kNoError);
     EXPECT_EQ(GetPixel(target, 2, 2), 0xFF00FFu);
-    EXPECT_EQ(CopySurface(fixture.set, 5, 3, 1, kStyleOpaque), ErrBadParameter);
+    EXPECT_EQ(CopySurface(fixture.set, 5, 3, 1, kStyleOpaque).Error(), ErrBadParameter);
 }
 
 TEST(CopySurface, AnOwnedFrameIsReplacedByItsConversion) {
@@ -156,12 +151,11 @@ TEST(CopySurface, AnOwnedFrameIsReplacedByItsConversion) {
     PutPixel(fixture.frame, 0, 0, 0xF81F);
     fixture.set.SetSurfaceKeyColor(base::Rgb(255, 0, 255));
     fixture.set.SetSurfaceStyle(kStyleKeyed);
-    ASSERT_EQ(fixture.set.SelectSurface(1), kNoError);
-    ASSERT_EQ(fixture.set.AttachFrameDib(MakeImage(2, 1, 24).release(), gdi::HPALETTE(), kOwnedFrame),
-              kNoError);
-    ASSERT_EQ(fixture.set.SelectSurface(0), kNoError);
+    ASSERT_EQ(fixture.set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(fixture.set.AttachFrameDib(MakeImage(2, 1, 24), gdi::HPALETTE()).Error(), kNoError);
+    ASSERT_EQ(fixture.set.SelectSurface(0).Error(), kNoError);
     size_t blocks = base::GlobalBlockCount();
-    ASSERT_EQ(CopySurface(fixture.set, 1, 2, 1, kStyleOfEntry), kNoError);
+    ASSERT_EQ(CopySurface(fixture.set, 1, 2, 1, kStyleOfEntry).Error(), kNoError);
     EXPECT_EQ(base::GlobalBlockCount(), blocks);
     const Surface* entry = fixture.set.Current();
     EXPECT_EQ(entry->header->bmiHeader.biBitCount, 24);
@@ -172,15 +166,15 @@ TEST(CopySurface, AnOwnedFrameIsReplacedByItsConversion) {
 
 TEST(CopySurface, ABorrowedSourceIsConvertedThroughATemporary) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(2), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(2).Error(), kNoError);
     GlobalPtr<PackedDib> owners = MakeImage(2, 1, 16);
     PutPixel(owners.get(), 1, 0, 0x7C00);
-    ASSERT_EQ(set.AttachFrameDib(owners.get(), gdi::HPALETTE(), kBorrowed), kNoError);
-    ASSERT_EQ(set.SelectSurface(1), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 1, 24).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
-    ASSERT_EQ(set.SelectSurface(0), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(BorrowedFrame{owners.get()}, gdi::HPALETTE()).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 1, 24), gdi::HPALETTE()).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(0).Error(), kNoError);
     size_t blocks = base::GlobalBlockCount();
-    ASSERT_EQ(CopySurface(set, 1, 2, 1, kStyleOpaque), kNoError);
+    ASSERT_EQ(CopySurface(set, 1, 2, 1, kStyleOpaque).Error(), kNoError);
     EXPECT_EQ(base::GlobalBlockCount(), blocks);
     EXPECT_EQ(set.Current()->header, owners.get());
     EXPECT_EQ(GetPixel(set.Entry(1)->header, 1, 0), 0xFF0000u);
@@ -210,10 +204,10 @@ TEST(BlitSurface, FramesAndSectionsClippedToTheImage) {
 
 TEST(BlitSurface, EightBitFramesOfEverySizeUseTheIndexHeader) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(2), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(MakeImage(16, 16, 8).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
-    ASSERT_EQ(set.SelectSurface(1), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(MakeImage(5, 3, 8).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(2).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(16, 16, 8), gdi::HPALETTE()).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(5, 3, 8), gdi::HPALETTE()).Error(), kNoError);
     Recording recording;
     BlitSurface(set, 0, recording.dc, RectXYWH{0, 0, 16, 16});
     BlitSurface(set, 1, recording.dc, RectXYWH{0, 0, 16, 16});
@@ -246,7 +240,7 @@ TEST(ResizeSurface, EveryPathResamplesAndKeepsTheEntrysSettings) {
         size_t blocks = base::GlobalBlockCount();
         {
             SurfaceSet set;
-            ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+            ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
             set.stretchMode = row.stretchMode;
             GlobalPtr<PackedDib> frame =
                 MakeImage(4, 2, row.depth, row.depth == 16 ? Layout::Bits565 : Layout::Rgb);
@@ -257,19 +251,20 @@ TEST(ResizeSurface, EveryPathResamplesAndKeepsTheEntrysSettings) {
                 for (int x = 0; x < 4; ++x)
                     PutPixel(frame.get(), x, y, value);
             if (row.section) {
-                ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr), kNoError);
+                ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr).Error(),
+                          kNoError);
             } else {
-                ASSERT_EQ(set.AttachFrameDib(frame.release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+                ASSERT_EQ(set.AttachFrameDib(std::move(frame), gdi::HPALETTE()).Error(), kNoError);
             }
             set.SetSurfaceOrigin(1, 1);
             set.SetSurfaceKeyColor(base::Rgb(1, 2, 3));
             set.SetSurfaceStyle(kStyleKeyed);
             set.SetSurfaceTransition(5);
             int ownership = set.Current()->ownership;
-            ASSERT_EQ(ResizeSurface(set, 8, 6), kNoError);
+            ASSERT_EQ(ResizeSurface(set, 8, 6).Error(), kNoError);
             const Surface* entry = set.Current();
             int32_t width = 0, height = 0;
-            ASSERT_EQ(set.GetSurfaceSize(&width, &height), kNoError);
+            ASSERT_TRUE(set.GetSurfaceSize(&width, &height));
             EXPECT_EQ(width, 8);
             EXPECT_EQ(height, 6);
             EXPECT_EQ(entry->header->bmiHeader.biBitCount, row.depth);
@@ -290,8 +285,8 @@ TEST(ResizeSurface, EveryPathResamplesAndKeepsTheEntrysSettings) {
                 EXPECT_EQ(DibColorTable(entry->header)[9], (RgbQuad{63, 246, 9, 0}));
             }
             PackedDib* before = entry->header;
-            EXPECT_EQ(ResizeSurface(set, 8, 6), kNoError);
-            EXPECT_EQ(ResizeSurface(set, 0, 10), kNoError);
+            EXPECT_EQ(ResizeSurface(set, 8, 6).Error(), kNoError);
+            EXPECT_EQ(ResizeSurface(set, 0, 10).Error(), kNoError);
             EXPECT_EQ(set.Current()->header, before);
         }
         EXPECT_EQ(base::GlobalBlockCount(), blocks);
@@ -302,7 +297,7 @@ TEST(ResizeSurface, AFailureLeavesTheEntryAsItWas) {
     OneFrame fixture(4, 4, 8);
     PackedDib* before = fixture.frame;
     // No frame can be this large: the new image cannot be had.
-    EXPECT_EQ(ResizeSurface(fixture.set, 70000, 4), ErrOutOfMemory);
+    EXPECT_EQ(ResizeSurface(fixture.set, 70000, 4).Error(), ErrOutOfMemory);
     EXPECT_EQ(fixture.set.Current()->header, before);
     EXPECT_EQ(fixture.set.Current()->bits, DibBits(before));
 }

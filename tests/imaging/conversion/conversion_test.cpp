@@ -38,6 +38,9 @@ TEST(NearestPaletteIndex, SmallestSumOfDifferencesLowerIndexOnATie) {
     // Both 30 and 20 are 10 away from (100, 105, 105) in sum; 40 is 10 away too: 20 wins.
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 105, 105)), 20);
     EXPECT_EQ(NearestPaletteIndex(image.get(), base::Rgb(100, 100, 101)), 40);
+    // A palette index names its entry whatever its colour; one past the table is entry 0.
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(40)), 40);
+    EXPECT_EQ(NearestPaletteIndex(image.get(), gdi::PaletteIndex(300)), 0);
     GlobalPtr<PackedDib> deep = MakeImage(1, 1, 24);
     EXPECT_EQ(NearestPaletteIndex(deep.get(), base::Rgb(1, 2, 3)), 0);
     EXPECT_EQ(NearestPaletteIndex(nullptr, base::Rgb(1, 2, 3)), 0);
@@ -128,22 +131,24 @@ struct IndexedPair {
         for (int i = 0; i < 8; ++i)
             PutPixel(source.get(), i % 4, i / 4, kValues[i]);
     }
-    PackedDib* sourcePointer = nullptr;
-    uint8_t* sourceRows = nullptr;
-    int Convert(ConvertMode mode) {
-        sourcePointer = source.get();
-        sourceRows = DibBits(source.get());
-        return ConvertDibToSurface(destination.get(), DibBits(destination.get()), sourcePointer, sourceRows,
-                                   mode, SourceOwnership::NotOwned, codec::Dither::No);
+    GlobalPtr<PackedDib> copy;
+    base::Result<void> Convert(ConvertMode mode) {
+        base::Result<GlobalPtr<PackedDib>> converted =
+            ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                DibBits(source.get()), mode, codec::Dither::No);
+        if (!converted)
+            return base::Failure{converted.Error()};
+        copy = std::move(converted).Value();
+        return {};
     }
 };
 
 TEST(ConvertDibToSurface, EqualTablesCopyInPlaceAndChangeNothingOtherwise) {
     IndexedPair pair;
-    EXPECT_EQ(pair.Convert(ConvertMode::ReplaceSource), kNoError);
-    EXPECT_EQ(pair.sourcePointer, pair.source.get());
+    EXPECT_EQ(pair.Convert(ConvertMode::ReplaceSource).Error(), kNoError);
+    EXPECT_FALSE(pair.copy);
     EXPECT_EQ(GetPixel(pair.destination.get(), 0, 1), 0u);
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(GetPixel(pair.destination.get(), i % 4, i / 4), IndexedPair::kValues[i]);
 }
@@ -155,7 +160,7 @@ TEST(ConvertDibToSurface, TablesDifferingInAStaticColourAreRemapped) {
     testing::SetEntry(pair.destination.get(), 3, 1, 2, 3);
     RgbQuad moved = DibColorTable(pair.destination.get())[200];
     DibColorTable(pair.source.get())[5] = moved;
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     const uint8_t expected[8] = {0, 200, 9, 10, 100, 245, 246, 255};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -170,7 +175,7 @@ TEST(ConvertDibToSurface, TablesDifferingInAFreeEntryAreReduced) {
     // The destination has no entry 100 colour any more: pixel 100 goes to the entry nearest to it.
     RgbQuad old = DibColorTable(pair.source.get())[100];
     testing::SetEntry(pair.destination.get(), 100, 0, 0, 0);
-    EXPECT_EQ(pair.Convert(ConvertMode::InPlace), kNoError);
+    EXPECT_EQ(pair.Convert(ConvertMode::InPlace).Error(), kNoError);
     uint32_t value = GetPixel(pair.destination.get(), 0, 1);
     std::span<const codec::RgbQuad, 256> table(
         reinterpret_cast<const codec::RgbQuad*>(DibColorTable(pair.destination.get())), 256);
@@ -209,10 +214,9 @@ TEST(ConvertDibToSurface, DeepFormatsInPlace) {
         GlobalPtr<PackedDib> source = MakeImage(3, 2, row.sourceDepth, row.sourceLayout);
         GlobalPtr<PackedDib> destination = MakeImage(3, 2, row.destinationDepth, row.destinationLayout);
         PutPixel(source.get(), 2, 1, row.sourcePixel);
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                      DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
+                      .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 2, 1), row.expected);
         EXPECT_EQ(GetPixel(destination.get(), 0, 0), 0u);
@@ -229,16 +233,15 @@ TEST(ConvertDibToSurface, EightBitExpandsToSixteenAndTwentyFour) {
           std::tuple{24, Layout::Rgb, 0xFF8008u}}) {
         SCOPED_TRACE(depth);
         GlobalPtr<PackedDib> destination = MakeImage(2, 2, depth, layout);
-        PackedDib* pointer = source.get();
-        uint8_t* rows = DibBits(source.get());
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                      ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+        ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                      DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
+                      .Error(),
                   kNoError);
         EXPECT_EQ(GetPixel(destination.get(), 1, 0), expected);
     }
     GlobalPtr<PackedDib> deep = MakeImage(2, 2, 24);
     GlobalPtr<PackedDib> target = MakeImage(2, 2, 24);
-    EXPECT_EQ(ExpandFrom8Bit(target.get(), DibBits(target.get()), deep.get(), DibBits(deep.get())),
+    EXPECT_EQ(ExpandFrom8Bit(target.get(), DibBits(target.get()), deep.get(), DibBits(deep.get())).Error(),
               ErrUnsupportedColorDepth);
 }
 
@@ -253,51 +256,45 @@ TEST(ConvertDibToSurface, DeepSourceReducedToTheDestinationsTable) {
     }
     PutPixel(source.get(), 0, 0, 0x112131);
     PutPixel(source.get(), 1, 0, 0xEFDFCF);
-    PackedDib* pointer = source.get();
-    uint8_t* rows = DibBits(source.get());
-    ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), pointer, rows,
-                                  ConvertMode::InPlace, SourceOwnership::NotOwned, codec::Dither::No),
+    ASSERT_EQ(ConvertDibToSurface(destination.get(), DibBits(destination.get()), source.get(),
+                                  DibBits(source.get()), ConvertMode::InPlace, codec::Dither::No)
+                  .Error(),
               kNoError);
     EXPECT_EQ(GetPixel(destination.get(), 0, 0), 42u);
     EXPECT_EQ(GetPixel(destination.get(), 1, 0), 43u);
 }
 
-TEST(ConvertDibToSurface, ReplacingFreesOnlyAnOwnedSource) {
+TEST(ConvertDibToSurface, ReplacingHandsBackACopyAndKeepsTheSource) {
     GlobalPtr<PackedDib> destination = MakeImage(2, 2, 24);
-    for (SourceOwnership ownership : {SourceOwnership::Owned, SourceOwnership::NotOwned}) {
-        SCOPED_TRACE(ownership == SourceOwnership::Owned ? "owned" : "not owned");
-        PackedDib* original = MakeImage(2, 2, 16, Layout::Bits565).release();
-        PutPixel(original, 0, 1, 0x07E0);
-        PackedDib* pointer = original;
-        uint8_t* rows = DibBits(original);
-        size_t blocks = base::GlobalBlockCount();
-        ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                      ownership, codec::Dither::No),
-                  kNoError);
-        ASSERT_NE(pointer, original);
-        EXPECT_EQ(rows, DibBits(pointer));
-        EXPECT_EQ(pointer->bmiHeader.biBitCount, 24);
-        EXPECT_EQ(pointer->bmiHeader.biCompression, kBiRgb);
-        EXPECT_EQ(GetPixel(pointer, 0, 1), 0x00FF00u);
-        EXPECT_EQ(base::GlobalBlockCount(), ownership == SourceOwnership::Owned ? blocks : blocks + 1);
-        FreeGlobalPtr(pointer);
-        if (ownership == SourceOwnership::NotOwned)
-            FreeGlobalPtr(original);
-    }
+    GlobalPtr<PackedDib> original = MakeImage(2, 2, 16, Layout::Bits565);
+    PutPixel(original.get(), 0, 1, 0x07E0);
+    size_t blocks = base::GlobalBlockCount();
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(destination.get(), nullptr, original.get(), DibBits(original.get()),
+                            ConvertMode::ReplaceSource, codec::Dither::No);
+    ASSERT_TRUE(converted.Ok());
+    ASSERT_TRUE(*converted);
+    PackedDib* copy = converted->get();
+    EXPECT_EQ(copy->bmiHeader.biBitCount, 24);
+    EXPECT_EQ(copy->bmiHeader.biCompression, kBiRgb);
+    EXPECT_EQ(GetPixel(copy, 0, 1), 0x00FF00u);
+    // The source is untouched and still there; only the copy is new.
+    EXPECT_EQ(GetPixel(original.get(), 0, 1), 0x07E0u);
+    EXPECT_EQ(base::GlobalBlockCount(), blocks + 1);
 }
 
 TEST(ConvertDibToSurface, ReplacingIntoEightBitsCarriesTheTable) {
     GlobalPtr<PackedDib> destination = MakeImage(2, 2, 8);
     testing::FillDistinctTable(destination.get());
     GlobalPtr<PackedDib> source = MakeImage(2, 2, 16, Layout::Bits565);
-    PackedDib* pointer = source.get();
-    uint8_t* rows = DibBits(source.get());
-    ASSERT_EQ(ConvertDibToSurface(destination.get(), nullptr, pointer, rows, ConvertMode::ReplaceSource,
-                                  SourceOwnership::NotOwned, codec::Dither::Yes),
-              kNoError);
-    GlobalPtr<PackedDib> converted(pointer);
-    EXPECT_EQ(converted->bmiHeader.biBitCount, 8);
-    EXPECT_EQ(DibColorTable(converted.get())[77], DibColorTable(destination.get())[77]);
+    base::Result<GlobalPtr<PackedDib>> converted =
+        ConvertDibToSurface(destination.get(), nullptr, source.get(), DibBits(source.get()),
+                            ConvertMode::ReplaceSource, codec::Dither::Yes);
+    ASSERT_TRUE(converted.Ok());
+    GlobalPtr<PackedDib> copy = std::move(converted).Value();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->bmiHeader.biBitCount, 8);
+    EXPECT_EQ(DibColorTable(copy.get())[77], DibColorTable(destination.get())[77]);
 }
 
 TEST(BuildOptimizedPalette, OwnTableOrTheImagesColoursAmongTheFreeEntries) {
@@ -305,13 +302,13 @@ TEST(BuildOptimizedPalette, OwnTableOrTheImagesColoursAmongTheFreeEntries) {
     std::array<RgbQuad, 256> table{};
     GlobalPtr<PackedDib> indexed = MakeImage(1, 1, 8);
     testing::FillDistinctTable(indexed.get());
-    ASSERT_EQ(BuildOptimizedPalette(indexed.get(), table), kNoError);
+    ASSERT_EQ(BuildOptimizedPalette(indexed.get(), table).Error(), kNoError);
     EXPECT_EQ(table[33], DibColorTable(indexed.get())[33]);
     GlobalPtr<PackedDib> deep = MakeImage(2, 1, 24);
     PutPixel(deep.get(), 0, 0, 0x102030);
     PutPixel(deep.get(), 1, 0, 0x405060);
     table.fill(RgbQuad{1, 1, 1, 1});
-    ASSERT_EQ(BuildOptimizedPalette(deep.get(), table), kNoError);
+    ASSERT_EQ(BuildOptimizedPalette(deep.get(), table).Error(), kNoError);
     // No static colours on a 24-bit display: the ends are black.
     EXPECT_EQ(table[0], (RgbQuad{0, 0, 0, 0}));
     EXPECT_EQ(table[255], (RgbQuad{0, 0, 0, 0}));

@@ -65,7 +65,7 @@ TEST(NormalizeDib, ValidatesHeaderAndBlockSize) {
         ASSERT_TRUE(frame);
         std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(frame.get()),
                                     reinterpret_cast<uint8_t*>(frame.get()) + size);
-        EXPECT_EQ(NormalizeDib(frame.get()), row.expected);
+        EXPECT_EQ(NormalizeDib(frame.get()).Error(), row.expected);
         if (row.expected != kNoError) {
             // A refused frame is left exactly as it was.
             EXPECT_EQ(std::memcmp(before.data(), frame.get(), size), 0);
@@ -74,14 +74,14 @@ TEST(NormalizeDib, ValidatesHeaderAndBlockSize) {
 }
 
 TEST(NormalizeDib, RefusesPointersWithoutABlock) {
-    EXPECT_EQ(NormalizeDib(nullptr), ErrInvalidDib);
+    EXPECT_EQ(NormalizeDib(nullptr).Error(), ErrInvalidDib);
     GlobalPtr<PackedDib> frame = MakeFrame({4, 2, 24}, 200);
     auto* interior = reinterpret_cast<PackedDib*>(reinterpret_cast<uint8_t*>(frame.get()) + 4);
-    EXPECT_EQ(NormalizeDib(interior), ErrInvalidDib);
+    EXPECT_EQ(NormalizeDib(interior).Error(), ErrInvalidDib);
     // A valid-looking header outside any block is not read as a frame.
     alignas(8) uint8_t onStack[256] = {};
     std::memcpy(onStack, frame.get(), 40);
-    EXPECT_EQ(NormalizeDib(reinterpret_cast<PackedDib*>(onStack)), ErrInvalidDib);
+    EXPECT_EQ(NormalizeDib(reinterpret_cast<PackedDib*>(onStack)).Error(), ErrInvalidDib);
 }
 
 TEST(NormalizeDib, TurnsTopDownFramesBottomUp) {
@@ -96,7 +96,7 @@ TEST(NormalizeDib, TurnsTopDownFramesBottomUp) {
         // Each row, padding included, holds its own index.
         for (int32_t row = 0; row < height; ++row)
             std::memset(bits + row * stride, row + 1, stride);
-        ASSERT_EQ(NormalizeDib(frame.get()), kNoError);
+        ASSERT_EQ(NormalizeDib(frame.get()).Error(), kNoError);
         EXPECT_EQ(frame->bmiHeader.biHeight, height);
         for (int32_t row = 0; row < height; ++row) {
             for (uint64_t byte = 0; byte < stride; ++byte)
@@ -111,7 +111,7 @@ TEST(NormalizeDib, BottomUpFramesAreLeftAlone) {
     GlobalPtr<PackedDib> frame = MakeFrame(header, size);
     std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(frame.get()),
                                 reinterpret_cast<uint8_t*>(frame.get()) + size);
-    ASSERT_EQ(NormalizeDib(frame.get()), kNoError);
+    ASSERT_EQ(NormalizeDib(frame.get()).Error(), kNoError);
     EXPECT_EQ(std::memcmp(before.data(), frame.get(), size), 0);
 }
 
@@ -151,9 +151,9 @@ TEST(CreateBlankDib, LayoutsAtEachDepth) {
     const Row rows[] = {{8, 1064 + 8, 8}, {16, 40 + 16, 16}, {24, 40 + 24, 24}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bits);
-        base::Result<PackedDib*> created = CreateBlankDib(3, 2, row.bits);
+        base::Result<GlobalPtr<PackedDib>> created = CreateBlankDib(3, 2, row.bits);
         ASSERT_TRUE(created.Ok());
-        GlobalPtr<PackedDib> frame(*created);
+        GlobalPtr<PackedDib> frame = std::move(created).Value();
         base::HGLOBAL block = base::GlobalHandle(frame.get());
         ASSERT_NE(block, 0u);
         EXPECT_EQ(base::GlobalSize(block), row.blockSize);
@@ -175,7 +175,7 @@ TEST(CreateBlankDib, LayoutsAtEachDepth) {
         for (size_t i = 40; i < row.blockSize; ++i)
             ASSERT_EQ(bytes[i], 0) << "byte " << i;
         EXPECT_EQ(PackedDibSize(frame.get()), row.blockSize);
-        EXPECT_EQ(NormalizeDib(frame.get()), kNoError);
+        EXPECT_EQ(NormalizeDib(frame.get()).Error(), kNoError);
     }
 }
 

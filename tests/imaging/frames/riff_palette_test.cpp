@@ -46,10 +46,9 @@ TEST(RiffToColorTable, KeepsEveryEntryOnDeepDisplays) {
         SCOPED_TRACE(display.bitsPerPixel);
         base::ScopedDisplay scoped(display);
         size_t blocksBefore = base::GlobalBlockCount();
-        RiffPalette* riff = MakeRiffBlock();
-        base::Result<RgbQuad*> table = RiffToColorTable(riff);
+        ColorTableHandover table = RiffToColorTable(GlobalPtr<RiffPalette>(MakeRiffBlock()));
         ASSERT_TRUE(table.Ok());
-        GlobalPtr<RgbQuad> owned(*table);
+        GlobalPtr<RgbQuad> owned = std::move(table).Value();
         // The palette was taken: only the table is left.
         EXPECT_EQ(base::GlobalBlockCount(), blocksBefore + 1);
         EXPECT_EQ(base::GlobalSize(base::GlobalHandle(owned.get())), kColorTableSize);
@@ -63,9 +62,9 @@ TEST(RiffToColorTable, KeepsEveryEntryOnDeepDisplays) {
 TEST(RiffToColorTable, PaletteDisplayPutsInItsStaticColours) {
     base::DisplayDescription display = MarkedPaletteDisplay();
     base::ScopedDisplay scoped(display);
-    base::Result<RgbQuad*> table = RiffToColorTable(MakeRiffBlock());
+    ColorTableHandover table = RiffToColorTable(GlobalPtr<RiffPalette>(MakeRiffBlock()));
     ASSERT_TRUE(table.Ok());
-    GlobalPtr<RgbQuad> owned(*table);
+    GlobalPtr<RgbQuad> owned = std::move(table).Value();
     for (int i = 0; i < 256; ++i) {
         bool isStatic = i < 10 || i >= 246;
         base::PaletteEntry c = isStatic ? display.systemPalette[i] : Colour(i);
@@ -79,31 +78,39 @@ TEST(RiffToColorTable, ZeroHeaderConvertsLikeTheStockPalette) {
     const RiffPalette* stock = FindPaletteResource(kStockPaletteName, kPaletteResourceType);
     ASSERT_NE(stock, nullptr);
     std::copy(std::begin(stock->palPalEntry), std::end(stock->palPalEntry), zeroHeader->palPalEntry);
-    base::Result<RgbQuad*> fromZeroHeader = RiffToColorTable(zeroHeader);
-    base::Result<RgbQuad*> fromStock = StockPaletteTable();
+    ColorTableHandover fromZeroHeader = RiffToColorTable(GlobalPtr<RiffPalette>(zeroHeader));
+    base::Result<GlobalPtr<RgbQuad>> fromStock = StockPaletteTable();
     ASSERT_TRUE(fromZeroHeader.Ok() && fromStock.Ok());
-    GlobalPtr<RgbQuad> a(*fromZeroHeader), b(*fromStock);
+    GlobalPtr<RgbQuad> a = std::move(fromZeroHeader).Value();
+    GlobalPtr<RgbQuad> b = std::move(fromStock).Value();
     EXPECT_EQ(std::memcmp(a.get(), b.get(), kColorTableSize), 0);
 }
 
 TEST(RiffToColorTable, NullPaletteAndShortBlocks) {
-    base::Result<RgbQuad*> none = RiffToColorTable(nullptr);
+    ColorTableHandover none = RiffToColorTable(GlobalPtr<RiffPalette>());
     ASSERT_TRUE(none.Ok());
-    EXPECT_EQ(*none, nullptr);
+    EXPECT_EQ(none.Value(), nullptr);
 
-    // A block one byte short of a palette is refused and stays with the caller.
+    // A block one byte short of a palette is refused and comes back to the caller.
     size_t blocksBefore = base::GlobalBlockCount();
     RiffPalette* shortBlock = MakeRiffBlock(kRiffPaletteSize - 1);
-    EXPECT_EQ(RiffToColorTable(shortBlock).Error(), ErrInvalidDib);
+    ColorTableHandover refused = RiffToColorTable(GlobalPtr<RiffPalette>(shortBlock));
+    EXPECT_EQ(refused.Error(), ErrInvalidDib);
+    EXPECT_EQ(refused.Returned().get(), shortBlock);
     EXPECT_EQ(base::GlobalBlockCount(), blocksBefore + 1);
-    EXPECT_EQ(FreeGlobalPtr(shortBlock), 1);
+    EXPECT_EQ(FreeGlobalPtr(refused.Returned().release()), 1);
 
-    // A pointer into a block, and memory that is no block, are refused too.
+    // A pointer into a block, and memory that is no block, are refused too; they come back as
+    // they went.
     RiffPalette* riff = MakeRiffBlock(2048);
     auto* interior = reinterpret_cast<RiffPalette*>(reinterpret_cast<uint8_t*>(riff) + 4);
-    EXPECT_EQ(RiffToColorTable(interior).Error(), ErrInvalidDib);
+    ColorTableHandover intoBlock = RiffToColorTable(GlobalPtr<RiffPalette>(interior));
+    EXPECT_EQ(intoBlock.Error(), ErrInvalidDib);
+    EXPECT_EQ(intoBlock.Returned().release(), interior);
     RiffPalette onStack{};
-    EXPECT_EQ(RiffToColorTable(&onStack).Error(), ErrInvalidDib);
+    ColorTableHandover noBlock = RiffToColorTable(GlobalPtr<RiffPalette>(&onStack));
+    EXPECT_EQ(noBlock.Error(), ErrInvalidDib);
+    EXPECT_EQ(noBlock.Returned().release(), &onStack);
     // The entries of a whole block are there for any reader.
     base::Result<std::span<const base::PaletteEntry, 256>> entries = RiffPaletteEntries(riff);
     ASSERT_TRUE(entries.Ok());
@@ -136,9 +143,9 @@ private:
 } // namespace
 
 TEST(PaletteToColorTable, WritesColoursAndKeepsReservedBytes) {
-    base::Result<PackedDib*> created = CreateBlankDib(2, 2, 8);
+    base::Result<GlobalPtr<PackedDib>> created = CreateBlankDib(2, 2, 8);
     ASSERT_TRUE(created.Ok());
-    GlobalPtr<PackedDib> frame(*created);
+    GlobalPtr<PackedDib> frame = std::move(created).Value();
     RgbQuad* table = DibColorTable(frame.get());
     for (int i = 0; i < 256; ++i)
         table[i].rgbReserved = 0x55;
@@ -151,10 +158,11 @@ TEST(PaletteToColorTable, WritesColoursAndKeepsReservedBytes) {
 }
 
 TEST(PaletteToColorTable, DoesNothingWhenSomethingIsMissing) {
-    base::Result<PackedDib*> eight = CreateBlankDib(2, 2, 8);
-    base::Result<PackedDib*> deep = CreateBlankDib(2, 2, 24);
+    base::Result<GlobalPtr<PackedDib>> eight = CreateBlankDib(2, 2, 8);
+    base::Result<GlobalPtr<PackedDib>> deep = CreateBlankDib(2, 2, 24);
     ASSERT_TRUE(eight.Ok() && deep.Ok());
-    GlobalPtr<PackedDib> eightBit(*eight), deepFrame(*deep);
+    GlobalPtr<PackedDib> eightBit = std::move(eight).Value();
+    GlobalPtr<PackedDib> deepFrame = std::move(deep).Value();
     std::vector<uint8_t> deepBefore(reinterpret_cast<uint8_t*>(deepFrame.get()),
                                     reinterpret_cast<uint8_t*>(deepFrame.get()) + 40 + 8 * 2);
 

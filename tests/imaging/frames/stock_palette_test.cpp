@@ -68,10 +68,11 @@ TEST(StockPalette, FixedEntriesFlagsAndDistinctColours) {
 TEST(StockPaletteTable, ConvertsAFreshCopyEachTime) {
     base::ScopedDisplay scoped(base::DisplayDescription{});
     size_t blocksBefore = base::GlobalBlockCount();
-    base::Result<RgbQuad*> first = StockPaletteTable();
-    base::Result<RgbQuad*> second = StockPaletteTable();
+    base::Result<GlobalPtr<RgbQuad>> first = StockPaletteTable();
+    base::Result<GlobalPtr<RgbQuad>> second = StockPaletteTable();
     ASSERT_TRUE(first.Ok() && second.Ok());
-    GlobalPtr<RgbQuad> a(*first), b(*second);
+    GlobalPtr<RgbQuad> a = std::move(first).Value();
+    GlobalPtr<RgbQuad> b = std::move(second).Value();
     EXPECT_NE(a.get(), b.get());
     // Only the two tables are left; the copies of the palette were freed.
     EXPECT_EQ(base::GlobalBlockCount(), blocksBefore + 2);
@@ -86,9 +87,9 @@ TEST(StockPaletteTable, ConvertsAFreshCopyEachTime) {
 TEST(StockPaletteTable, PaletteDisplayGivesItsStaticColours) {
     base::DisplayDescription display = base::DisplayDescription::PaletteDisplay();
     base::ScopedDisplay scoped(display);
-    base::Result<RgbQuad*> table = StockPaletteTable();
+    base::Result<GlobalPtr<RgbQuad>> table = StockPaletteTable();
     ASSERT_TRUE(table.Ok());
-    GlobalPtr<RgbQuad> owned(*table);
+    GlobalPtr<RgbQuad> owned = std::move(table).Value();
     // The system palette's static colours differ from the stock palette's at entry 1.
     EXPECT_EQ(owned.get()[1], (RgbQuad{0x00, 0x00, 0x80, 0}));
     EXPECT_EQ(owned.get()[9], (RgbQuad{0xF0, 0xCA, 0xA6, 0}));

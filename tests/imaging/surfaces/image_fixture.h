@@ -26,8 +26,9 @@ inline GlobalPtr<PackedDib> MakeImage(int32_t width, int32_t height, int bitCoun
     uint32_t compression = layout == Layout::Rgb ? kBiRgb : kBiBitFields;
     DibMasks masks = layout == Layout::Bits565 ? kMasks565 : kMasks555;
     PackedDib shape{model};
-    base::Result<PackedDib*> made = NewFrameLike(&shape, width, height, bitCount, compression, masks);
-    return GlobalPtr<PackedDib>(made ? made.Value() : nullptr);
+    base::Result<GlobalPtr<PackedDib>> made =
+        NewFrameLike(&shape, width, height, bitCount, compression, masks);
+    return made ? std::move(made).Value() : GlobalPtr<PackedDib>();
 }
 
 inline uint8_t* PixelAt(PackedDib* dib, uint8_t* rows, int32_t x, int32_t y) {

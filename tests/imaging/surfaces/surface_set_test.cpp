@@ -18,13 +18,13 @@ using testing::MakeImage;
 
 TEST(SurfaceSetTable, CountsUpTo963AreKeptAndOthersRefused) {
     SurfaceSet set;
-    EXPECT_EQ(set.InitSurfaceSet(963), kNoError);
+    EXPECT_EQ(set.InitSurfaceSet(963).Error(), kNoError);
     EXPECT_EQ(set.Count(), 963);
-    EXPECT_EQ(set.InitSurfaceSet(964), ErrBadParameter);
+    EXPECT_EQ(set.InitSurfaceSet(964).Error(), ErrBadParameter);
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(set.InitSurfaceSet(-1), ErrBadParameter);
+    EXPECT_EQ(set.InitSurfaceSet(-1).Error(), ErrBadParameter);
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(set.InitSurfaceSet(3), kNoError);
+    EXPECT_EQ(set.InitSurfaceSet(3).Error(), kNoError);
     const Surface* entry = set.Entry(2);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->rasterOp, gdi::SRCCOPY);
@@ -37,32 +37,32 @@ TEST(SurfaceSetTable, CountsUpTo963AreKeptAndOthersRefused) {
 
 TEST(SurfaceSetTable, SelectOutsideTheTableKeepsTheCurrentEntry) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(4), kNoError);
-    ASSERT_EQ(set.SelectSurface(2), kNoError);
-    EXPECT_EQ(set.SelectSurface(4), ErrIndexOutOfRange);
-    EXPECT_EQ(set.SelectSurface(-1), ErrIndexOutOfRange);
+    ASSERT_EQ(set.InitSurfaceSet(4).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(2).Error(), kNoError);
+    EXPECT_EQ(set.SelectSurface(4).Error(), ErrIndexOutOfRange);
+    EXPECT_EQ(set.SelectSurface(-1).Error(), ErrIndexOutOfRange);
     EXPECT_EQ(set.CurrentIndex(), 2);
     SurfaceSet empty;
-    EXPECT_EQ(empty.SelectSurface(5), kNoError);
+    EXPECT_EQ(empty.SelectSurface(5).Error(), kNoError);
     EXPECT_EQ(empty.Current(), nullptr);
 }
 
 TEST(SurfaceSetTable, ShrinkingFreesTheEntriesCutOffAndSelectsEntryZero) {
     size_t blocksBefore = base::GlobalBlockCount();
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(4), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(4).Error(), kNoError);
     for (int index = 0; index < 4; ++index) {
-        ASSERT_EQ(set.SelectSurface(index), kNoError);
-        ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 2, 24).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+        ASSERT_EQ(set.SelectSurface(index).Error(), kNoError);
+        ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 2, 24), gdi::HPALETTE()).Error(), kNoError);
         set.SetSurfaceOrigin(index, index);
     }
-    EXPECT_EQ(set.SetSurfaceCount(2), kNoError);
+    EXPECT_EQ(set.SetSurfaceCount(2).Error(), kNoError);
     EXPECT_EQ(set.Count(), 2);
     EXPECT_EQ(set.CurrentIndex(), 0);
     EXPECT_EQ(base::GlobalBlockCount(), blocksBefore + 2);
     EXPECT_EQ(set.Entry(1)->originX, 1);
     EXPECT_NE(set.Entry(1)->header, nullptr);
-    ASSERT_EQ(set.SetSurfaceCount(5), kNoError);
+    ASSERT_EQ(set.SetSurfaceCount(5).Error(), kNoError);
     EXPECT_EQ(set.Entry(4)->rasterOp, gdi::SRCCOPY);
     EXPECT_EQ(set.Entry(4)->style, kStyleOpaque);
     set.ReleaseSurfaceSet();
@@ -71,13 +71,13 @@ TEST(SurfaceSetTable, ShrinkingFreesTheEntriesCutOffAndSelectsEntryZero) {
 
 TEST(SurfaceSetTable, ARefusedCountKeepsTheTable) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(3), kNoError);
-    ASSERT_EQ(set.SelectSurface(1), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 2, 24).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(3).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(2, 2, 24), gdi::HPALETTE()).Error(), kNoError);
     PackedDib* kept = set.Entry(1)->header;
     for (int32_t count : {-1, 964, 100000}) {
         SCOPED_TRACE(count);
-        EXPECT_EQ(set.SetSurfaceCount(count), ErrBadParameter);
+        EXPECT_EQ(set.SetSurfaceCount(count).Error(), ErrBadParameter);
         EXPECT_EQ(set.Count(), 3);
         EXPECT_EQ(set.CurrentIndex(), 1);
         EXPECT_EQ(set.Entry(1)->header, kept);
@@ -89,19 +89,19 @@ struct OwnerAndBorrower {
     SurfaceSet set;
     PackedDib* frame = nullptr;
     OwnerAndBorrower() {
-        EXPECT_EQ(set.InitSurfaceSet(2), kNoError);
+        EXPECT_EQ(set.InitSurfaceSet(2).Error(), kNoError);
         frame = MakeImage(2, 2, 8).release();
-        EXPECT_EQ(set.AttachFrameDib(frame, gdi::HPALETTE(), kOwnedFrame), kNoError);
-        EXPECT_EQ(set.SelectSurface(1), kNoError);
-        EXPECT_EQ(set.AttachFrameDib(frame, gdi::HPALETTE(), kBorrowed), kNoError);
+        EXPECT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(frame), gdi::HPALETTE()).Error(), kNoError);
+        EXPECT_EQ(set.SelectSurface(1).Error(), kNoError);
+        EXPECT_EQ(set.AttachFrameDib(BorrowedFrame{frame}, gdi::HPALETTE()).Error(), kNoError);
     }
 };
 
 TEST(SurfaceSetRelease, FreeingTheOwnerClearsTheBorrower) {
     OwnerAndBorrower fixture;
     size_t blocks = base::GlobalBlockCount();
-    ASSERT_EQ(fixture.set.SelectSurface(0), kNoError);
-    EXPECT_EQ(fixture.set.FreeSurface(), 1);
+    ASSERT_EQ(fixture.set.SelectSurface(0).Error(), kNoError);
+    fixture.set.FreeSurface();
     EXPECT_EQ(base::GlobalBlockCount(), blocks - 1);
     EXPECT_EQ(fixture.set.Entry(1)->header, nullptr);
     EXPECT_EQ(fixture.set.Entry(1)->bits, nullptr);
@@ -112,7 +112,7 @@ TEST(SurfaceSetRelease, FreeingTheOwnerClearsTheBorrower) {
 TEST(SurfaceSetRelease, FreeingABorrowerLeavesTheOwnerItsPicture) {
     OwnerAndBorrower fixture;
     size_t blocks = base::GlobalBlockCount();
-    EXPECT_EQ(fixture.set.FreeSurface(), 1);
+    fixture.set.FreeSurface();
     EXPECT_EQ(base::GlobalBlockCount(), blocks);
     EXPECT_EQ(fixture.set.Entry(1)->header, nullptr);
     EXPECT_EQ(fixture.set.Entry(0)->header, fixture.frame);
@@ -121,12 +121,14 @@ TEST(SurfaceSetRelease, FreeingABorrowerLeavesTheOwnerItsPicture) {
 
 TEST(SurfaceSetRelease, FramesKeptWhileFreeFramesIsOffAreNeitherFreedNorStripped) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(2), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(2).Error(), kNoError);
     set.freeFrames = false;
     GlobalPtr<PackedDib> frame = MakeImage(2, 2, 24);
-    ASSERT_EQ(set.AttachFrameDib(frame.get(), gdi::HPALETTE(), kOwnedFrame), kNoError);
-    ASSERT_EQ(set.SelectSurface(1), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(frame.get(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+    // Both entries own the frame in name only: with freeFrames off the set never frees it, and
+    // the test keeps it.
+    ASSERT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(frame.get()), gdi::HPALETTE()).Error(), kNoError);
+    ASSERT_EQ(set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(frame.get()), gdi::HPALETTE()).Error(), kNoError);
     size_t blocks = base::GlobalBlockCount();
     set.FreeSurface();
     EXPECT_EQ(base::GlobalBlockCount(), blocks);
@@ -135,14 +137,15 @@ TEST(SurfaceSetRelease, FramesKeptWhileFreeFramesIsOffAreNeitherFreedNorStripped
 
 TEST(SurfaceSetAttach, ViewsNeedAContextHeaderAndBits) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
     GlobalPtr<PackedDib> frame = MakeImage(2, 2, 24);
     gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC());
-    EXPECT_EQ(set.AttachSurface(gdi::HDC(), frame.get(), DibBits(frame.get()), gdi::HPALETTE()), 1);
-    EXPECT_EQ(set.AttachSurface(dc, nullptr, DibBits(frame.get()), gdi::HPALETTE()), 1);
-    EXPECT_EQ(set.AttachSurface(dc, frame.get(), nullptr, gdi::HPALETTE()), 1);
+    EXPECT_EQ(set.AttachSurface(gdi::HDC(), frame.get(), DibBits(frame.get()), gdi::HPALETTE()).Error(),
+              ErrBadParameter);
+    EXPECT_EQ(set.AttachSurface(dc, nullptr, DibBits(frame.get()), gdi::HPALETTE()).Error(), ErrBadParameter);
+    EXPECT_EQ(set.AttachSurface(dc, frame.get(), nullptr, gdi::HPALETTE()).Error(), ErrBadParameter);
     EXPECT_EQ(set.Current()->header, nullptr);
-    EXPECT_EQ(set.AttachSurface(dc, frame.get(), DibBits(frame.get()), gdi::HPALETTE()), kNoError);
+    EXPECT_EQ(set.AttachSurface(dc, frame.get(), DibBits(frame.get()), gdi::HPALETTE()).Error(), kNoError);
     EXPECT_EQ(set.Current()->ownership, kBorrowed);
     set.ReleaseSurfaceSet();
     // The view was borrowed: the context is still alive.
@@ -151,24 +154,24 @@ TEST(SurfaceSetAttach, ViewsNeedAContextHeaderAndBits) {
 
 TEST(SurfaceSetAttach, FrameAndPalette) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
-    EXPECT_EQ(set.AttachFrameDib(nullptr, gdi::HPALETTE(), kOwnedFrame), ErrBadParameter);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
+    EXPECT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(nullptr), gdi::HPALETTE()).Error(), ErrBadParameter);
     PackedDib* frame = MakeImage(3, 2, 8).release();
     gdi::LogPalette logical;
     for (int index = 0; index < 256; ++index)
         logical.palPalEntry.push_back({static_cast<uint8_t>(index), 7, static_cast<uint8_t>(255 - index), 0});
     gdi::HPALETTE palette = gdi::CreatePalette(logical);
-    ASSERT_EQ(set.AttachFrameDib(frame, palette, kOwnedFrame), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(frame), palette).Error(), kNoError);
     EXPECT_EQ(set.Current()->palette, palette);
     EXPECT_EQ(DibColorTable(frame)[200], (RgbQuad{55, 7, 200, 0}));
     int32_t width = 0, height = 0;
-    EXPECT_EQ(set.GetSurfaceSize(&width, &height), kNoError);
+    EXPECT_TRUE(set.GetSurfaceSize(&width, &height));
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     set.FreeSurface();
     // The owned palette went with the frame.
     EXPECT_EQ(gdi::GetObjectType(palette), 0u);
-    EXPECT_EQ(set.GetSurfaceSize(&width, &height), 1);
+    EXPECT_FALSE(set.GetSurfaceSize(&width, &height));
     EXPECT_EQ(width, 0);
     Surface copy;
     set.GetSurfaceEntry(&copy);
@@ -177,20 +180,18 @@ TEST(SurfaceSetAttach, FrameAndPalette) {
 
 TEST(SurfaceSetKey, KeyColourIsDerivedForTheImageFormat) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(3), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(3).Error(), kNoError);
     set.SetSurfaceKeyColor(base::Rgb(255, 0, 255));
-    ASSERT_EQ(
-        set.AttachFrameDib(MakeImage(1, 1, 16, Layout::Bits565).release(), gdi::HPALETTE(), kOwnedFrame),
-        kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(1, 1, 16, Layout::Bits565), gdi::HPALETTE()).Error(), kNoError);
     EXPECT_EQ(set.Current()->keyPixel16, 0xF81Fu);
-    ASSERT_EQ(set.SelectSurface(1), kNoError);
-    ASSERT_EQ(set.AttachFrameDib(MakeImage(1, 1, 16).release(), gdi::HPALETTE(), kOwnedFrame), kNoError);
+    ASSERT_EQ(set.SelectSurface(1).Error(), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(MakeImage(1, 1, 16), gdi::HPALETTE()).Error(), kNoError);
     set.SetSurfaceKeyColor(base::Rgb(255, 0, 255));
     EXPECT_EQ(set.Current()->keyPixel16, 0x7C1Fu);
-    ASSERT_EQ(set.SelectSurface(2), kNoError);
+    ASSERT_EQ(set.SelectSurface(2).Error(), kNoError);
     PackedDib* indexed = MakeImage(1, 1, 8).release();
     testing::SetEntry(indexed, 77, 250, 5, 250);
-    ASSERT_EQ(set.AttachFrameDib(indexed, gdi::HPALETTE(), kOwnedFrame), kNoError);
+    ASSERT_EQ(set.AttachFrameDib(GlobalPtr<PackedDib>(indexed), gdi::HPALETTE()).Error(), kNoError);
     set.SetSurfaceKeyColor(base::Rgb(255, 0, 255));
     EXPECT_EQ(set.Current()->keyIndex, 77);
     EXPECT_EQ(set.Current()->keyColor, base::Rgb(255, 0, 255));
@@ -240,9 +241,10 @@ TEST(CreateSurfaceFromDib, SectionsTakeTheDisplaysDepthAndLayout) {
                 size_t blocks = base::GlobalBlockCount();
                 {
                     SurfaceSet set;
-                    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+                    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
                     GlobalPtr<PackedDib> frame = MakeImage(5, 3, frameDepth, frameLayout);
-                    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr), kNoError);
+                    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr).Error(),
+                              kNoError);
                     const Surface* entry = set.Current();
                     ASSERT_NE(entry->header, nullptr);
                     EXPECT_TRUE(entry->dc);
@@ -265,34 +267,35 @@ TEST(CreateSurfaceFromDib, SectionsTakeTheDisplaysDepthAndLayout) {
 TEST(CreateSurfaceFromDib, ConvertsTheFrameIntoTheSection) {
     base::ScopedDisplay display(base::DisplayDescription::HighColourDisplay(true));
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
     GlobalPtr<PackedDib> frame = MakeImage(2, 2, 24);
     testing::PutPixel(frame.get(), 1, 0, 0xFF8040);
-    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr), kNoError);
+    ASSERT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr).Error(), kNoError);
     const Surface* entry = set.Current();
     EXPECT_EQ(testing::GetPixel(entry->header, entry->bits, 1, 0),
               (0xFFu >> 3 << 11) | (0x80u >> 2 << 5) | (0x40u >> 3));
-    EXPECT_EQ(set.CreateSurfaceFromDib(MakeImage(2, 2, 24).get(), nullptr, nullptr), kNoError);
+    EXPECT_EQ(set.CreateSurfaceFromDib(MakeImage(2, 2, 24).get(), nullptr, nullptr).Error(), kNoError);
 }
 
 TEST(CreateSurfaceFromDib, RefusesFramesBelowEightBits) {
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
     GlobalPtr<PackedDib> frame = MakeImage(2, 2, 8);
     frame->bmiHeader.biBitCount = 4;
-    EXPECT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr), ErrUnsupportedColorDepth);
-    EXPECT_EQ(set.CreateSurfaceFromDib(nullptr, nullptr, nullptr), kNoError);
+    EXPECT_EQ(set.CreateSurfaceFromDib(frame.get(), DibBits(frame.get()), nullptr).Error(),
+              ErrUnsupportedColorDepth);
+    EXPECT_EQ(set.CreateSurfaceFromDib(nullptr, nullptr, nullptr).Error(), kNoError);
 }
 
 TEST(CreateSurfaceFromDib, EightBitSectionsTakeTheGivenTableOrTheOptimisedOne) {
     base::ScopedDisplay display(base::DisplayDescription::PaletteDisplay());
     SurfaceSet set;
-    ASSERT_EQ(set.InitSurfaceSet(1), kNoError);
+    ASSERT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
     GlobalPtr<PackedDib> deep = MakeImage(4, 4, 24);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             testing::PutPixel(deep.get(), x, y, x < 2 ? 0x123456 : 0xABCDEF);
-    ASSERT_EQ(set.CreateSurfaceFromDib(deep.get(), DibBits(deep.get()), nullptr), kNoError);
+    ASSERT_EQ(set.CreateSurfaceFromDib(deep.get(), DibBits(deep.get()), nullptr).Error(), kNoError);
     const Surface* entry = set.Current();
     const RgbQuad* table = DibColorTable(entry->header);
     // The display's static colours sit at both ends, the picture's two colours among 10-245.
@@ -307,7 +310,7 @@ TEST(CreateSurfaceFromDib, EightBitSectionsTakeTheGivenTableOrTheOptimisedOne) {
 
     RgbQuad given[256] = {};
     given[9] = RgbQuad{1, 2, 3, 0};
-    ASSERT_EQ(set.CreateSurfaceFromDib(deep.get(), nullptr, given), kNoError);
+    ASSERT_EQ(set.CreateSurfaceFromDib(deep.get(), nullptr, given).Error(), kNoError);
     EXPECT_EQ(DibColorTable(set.Current()->header)[9], given[9]);
 }
 

@@ -29,10 +29,9 @@ struct Stage {
     gdi::HDC dc = gdi::CreateDeviceDC(device);
     SurfaceSet set;
     explicit Stage(int32_t width = 640, int32_t height = 480) {
-        EXPECT_EQ(set.InitSurfaceSet(1), kNoError);
-        EXPECT_EQ(
-            set.AttachFrameDib(testing::MakeImage(width, height, 24).release(), gdi::HPALETTE(), kOwnedFrame),
-            kNoError);
+        EXPECT_EQ(set.InitSurfaceSet(1).Error(), kNoError);
+        EXPECT_EQ(set.AttachFrameDib(testing::MakeImage(width, height, 24), gdi::HPALETTE()).Error(),
+                  kNoError);
     }
     ~Stage() { gdi::DeleteDC(dc); }
     void Present(int32_t type, int32_t speed, const RectXYWH& area) {
@@ -301,7 +300,7 @@ TEST(PresentWithWipe, PaletteAndClipArePutBack) {
     gdi::LogPalette logical;
     logical.palPalEntry.assign(256, base::PaletteEntry{1, 2, 3, 0});
     gdi::HPALETTE palette = gdi::CreatePalette(logical);
-    ASSERT_EQ(stage.set.AttachFrameDib(nullptr, palette, kOwnedFrame), kNoError);
+    ASSERT_EQ(stage.set.AttachFrameDib(GlobalPtr<PackedDib>(), palette).Error(), kNoError);
     gdi::HGDIOBJ before = gdi::GetCurrentObject(stage.dc, gdi::OBJ_PAL);
     gdi::HRGN clip = gdi::CreateRectRgn(0, 0, 50, 50);
     gdi::SelectClipRgn(stage.dc, clip);

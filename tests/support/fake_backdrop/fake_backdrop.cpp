@@ -8,6 +8,8 @@
 #include "platform/user/constants.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
+
 namespace fake_backdrop {
 namespace {
 
@@ -97,6 +99,12 @@ base::HRESULT FakeBackdrop::CallControl(uint32_t request, uintptr_t data) {
     default:
         break;
     }
+    // The real backdrop's registration: a child is kept, uncounted, from its attach to its detach.
+    if (request == controls::TalkAttach && call.child &&
+        std::find(m_registered.begin(), m_registered.end(), call.child) == m_registered.end())
+        m_registered.push_back(call.child);
+    if (request == controls::TalkDetach)
+        std::erase(m_registered, call.child);
     m_calls.push_back(call);
     if (onCall)
         onCall(m_calls.back());
@@ -104,16 +112,16 @@ base::HRESULT FakeBackdrop::CallControl(uint32_t request, uintptr_t data) {
 }
 
 bool FakeBackdrop::MakeComposite(base::ColorRef colour) {
-    base::Result<imaging::PackedDib*> blank = imaging::CreateBlankDib(m_width, m_height, 24);
+    base::Result<imaging::GlobalPtr<imaging::PackedDib>> blank =
+        imaging::CreateBlankDib(m_width, m_height, 24);
     if (!blank)
         return false;
-    bool made = m_composite.InitSurfaceSet(1) == 0 &&
-                m_composite.CreateSurfaceFromDib(*blank, imaging::DibBits(*blank), nullptr) == 0;
-    (void)imaging::FreeGlobalPtr(*blank);
+    bool made = m_composite.InitSurfaceSet(1) &&
+                m_composite.CreateSurfaceFromDib(blank->get(), imaging::DibBits(blank->get()), nullptr);
     if (!made || !m_composite.Entry(0) || !m_composite.Entry(0)->bits)
         return false;
-    (void)m_composite.SelectSurface(0);
-    return imaging::FillSurfaceRect(m_composite, 0, RectXYWH{0, 0, m_width, m_height}, colour) == 0;
+    return m_composite.SelectSurface(0) &&
+           imaging::FillSurfaceRect(m_composite, 0, RectXYWH{0, 0, m_width, m_height}, colour);
 }
 
 controls::SurfaceInfo FakeBackdrop::Composite() const {
@@ -130,10 +138,8 @@ controls::SurfaceInfo FakeBackdrop::Composite() const {
 }
 
 base::ColorRef FakeBackdrop::CompositePixel(int32_t x, int32_t y) const {
-    base::ColorRef colour = 0xFFFFFFFF;
-    if (imaging::PixelColor(m_composite, x, y, &colour) != 0)
-        return 0xFFFFFFFF;
-    return colour;
+    base::Result<base::ColorRef> colour = imaging::PixelColor(m_composite, x, y);
+    return colour ? *colour : 0xFFFFFFFF;
 }
 
 std::vector<uint32_t> FakeBackdrop::Requests() const {

@@ -2,8 +2,10 @@
 // FakeBackdrop: a stand-in backdrop for child-control tests. It owns a window (a child of the
 // test container's window, covering it from the top-left corner) that answers WM_FINDBACKDROP,
 // so children find it the way they find a real backdrop, and it records every request a child
-// sends with copies of the records that came with it. Its Send... helpers talk to a child the
-// way the backdrop does.
+// sends with copies of the records that came with it. It keeps its registered children the way
+// the real backdrop does (talk_interfaces.h): from 515 to 516, without a reference, so a child
+// that went without detaching stays in Registered() for a test to see. Its Send... helpers talk
+// to a child the way the backdrop does.
 // No GoogleTest. Interface thread only.
 
 #include "controls/talk/talk_interfaces.h"
@@ -42,6 +44,8 @@ public:
     user::HWND Window() const { return m_window; }
     const std::vector<BackdropCall>& Calls() const { return m_calls; }
     std::vector<uint32_t> Requests() const;
+    // The children attached and not yet detached, in attach order (not counted references).
+    const std::vector<controls::IKavroTalk*>& Registered() const { return m_registered; }
     void ClearCalls() { m_calls.clear(); }
     // Answered to every request (S_OK unless set).
     base::HRESULT answer = base::S_OK;
@@ -72,6 +76,7 @@ private:
     int32_t m_height = 0;
     imaging::SurfaceSet m_composite;
     std::vector<BackdropCall> m_calls;
+    std::vector<controls::IKavroTalk*> m_registered;
 };
 
 } // namespace fake_backdrop

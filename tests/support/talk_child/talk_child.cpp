@@ -54,13 +54,21 @@ std::vector<RectXYWH> TalkChild::PaintedAreas() const {
     return areas;
 }
 
+TalkChild::~TalkChild() {
+    if (m_attachedTo)
+        (void)SendDetach(m_attachedTo.Get());
+}
+
 base::HRESULT TalkChild::SendAttach(controls::IBackTalk* backdrop, RectXYWH rect, int32_t zLevel,
                                     int32_t visible) {
+    m_attachedTo = com::ComPtr<controls::IBackTalk>(backdrop);
     ChildState state{this, &rect, zLevel, visible, 0, 0};
     return backdrop->CallControl(controls::TalkAttach, TalkData(&state));
 }
 
 base::HRESULT TalkChild::SendDetach(controls::IBackTalk* backdrop) {
+    // The registration ends here; the backdrop is let go after the call.
+    com::ComPtr<controls::IBackTalk> held = std::move(m_attachedTo);
     return backdrop->CallControl(controls::TalkDetach, TalkData<controls::IKavroTalk>(this));
 }
 

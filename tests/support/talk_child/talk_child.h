@@ -2,7 +2,10 @@
 // TalkChild: a backdrop child for tests. It answers IKavroTalk, records every request it gets
 // (with copies of the records that came with it), keeps the composite that 256 hands it and
 // paints itself, on 258, as a solid colour into the part of the composite it is asked for. Its
-// Send... helpers talk to a backdrop the way a child control does, with records on the stack.
+// Send... helpers talk to a backdrop the way a child control does, with records on the stack,
+// and it keeps the child's side of the registration as a control does (talk_interfaces.h): from
+// SendAttach to SendDetach it holds the backdrop by counted reference, and one still attached
+// when it goes detaches from its destructor.
 // Interface thread only.
 
 #include "controls/talk/talk_interfaces.h"
@@ -53,6 +56,8 @@ public:
     base::HRESULT SendHoverBegin(controls::IBackTalk* backdrop, int32_t left, int32_t top, int32_t right,
                                  int32_t bottom);
 
+    ~TalkChild() override;
+
 private:
     explicit TalkChild(base::ColorRef colour) : m_colour(colour) {}
 
@@ -60,6 +65,8 @@ private:
     controls::SurfaceInfo m_surface;
     int32_t m_updates = -1;
     std::vector<TalkCall> m_calls;
+    // The backdrop of the last attach, until the detach.
+    com::ComPtr<controls::IBackTalk> m_attachedTo;
 };
 
 } // namespace talk_child

@@ -18,17 +18,16 @@ uint8_t Blend(uint8_t from, uint8_t to, int step, int steps) {
 } // namespace
 
 base::Result<ColourTable> StockColourTable(std::string& diagnostic) {
-    base::Result<imaging::RgbQuad*> stock = imaging::StockPaletteTable();
+    base::Result<imaging::GlobalPtr<imaging::RgbQuad>> stock = imaging::StockPaletteTable();
     if (!stock) {
         diagnostic = "the stock palette cannot be read";
         return base::Failure{stock.Error()};
     }
     ColourTable table;
     for (size_t i = 0; i < table.size(); ++i) {
-        const imaging::RgbQuad& entry = (*stock)[i];
+        const imaging::RgbQuad& entry = stock->get()[i];
         table[i] = gdi::RgbQuad{entry.rgbBlue, entry.rgbGreen, entry.rgbRed, 0};
     }
-    imaging::FreeGlobalPtr(*stock);
     return table;
 }
 

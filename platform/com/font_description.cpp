@@ -1,11 +1,11 @@
-#include "controls/label_control/caption_font.h"
+#include "platform/com/font_description.h"
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 
 #include <cstdlib>
 
-namespace controls {
+namespace com {
 namespace {
 
 constexpr int32_t kScreenDpi = 96;
@@ -18,39 +18,39 @@ int32_t EmHeightOfPoints(int32_t points) {
 
 } // namespace
 
-CaptionFont::CaptionFont() {
+FontDescription::FontDescription() {
     m_description.SetFaceName("MS Sans Serif");
     m_description.lfWeight = 700;
     m_description.lfCharSet = 0;
     m_description.lfHeight = EmHeightOfPoints(m_points);
 }
 
-CaptionFont::~CaptionFont() {
+FontDescription::~FontDescription() {
     Release();
 }
 
-void CaptionFont::Release() {
+void FontDescription::Release() {
     if (m_font)
         gdi::DeleteObject(m_font);
     m_font = gdi::HFONT{};
 }
 
-gdi::HFONT CaptionFont::Handle() {
+gdi::HFONT FontDescription::Handle() {
     if (!m_font)
         m_font = gdi::CreateFontIndirect(m_description);
     return m_font;
 }
 
-void CaptionFont::SetDescription(const gdi::LogFont& description) {
+void FontDescription::SetDescription(const gdi::LogFont& description) {
     Release();
     m_description = description;
 }
 
-void CaptionFont::SetPointSize(int32_t points) {
+void FontDescription::SetPointSize(int32_t points) {
     m_points = points;
     gdi::LogFont description = m_description;
     description.lfHeight = EmHeightOfPoints(points);
     SetDescription(description);
 }
 
-} // namespace controls
+} // namespace com

@@ -1,20 +1,21 @@
 #pragma once
-// CaptionFont: the font a button or label writes its caption in, kept as a description and the
-// GDI font made from it (made again whenever the description changes). The controls start from
-// "MS Sans Serif", 8 points, bold, character set 0, neither italic, underlined nor struck out.
+// FontDescription: the font behind a stock font object, kept as a description and the GDI font
+// made from it (made again whenever the description changes). A new one is "MS Sans Serif",
+// 8 points, bold, character set 0, neither italic, underlined nor struck out: the font the
+// controls write their captions in until they are given another.
 //
 // Interface thread only.
 
 #include "platform/gdi/logfont.h"
 
-namespace controls {
+namespace com {
 
-class CaptionFont {
+class FontDescription {
 public:
-    CaptionFont();
-    ~CaptionFont();
-    CaptionFont(const CaptionFont&) = delete;
-    CaptionFont& operator=(const CaptionFont&) = delete;
+    FontDescription();
+    ~FontDescription();
+    FontDescription(const FontDescription&) = delete;
+    FontDescription& operator=(const FontDescription&) = delete;
 
     // The font for drawing; owned here, valid until the description changes or this goes.
     gdi::HFONT Handle();
@@ -32,4 +33,4 @@ private:
     gdi::HFONT m_font;
 };
 
-} // namespace controls
+} // namespace com
