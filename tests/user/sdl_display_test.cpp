@@ -38,17 +38,6 @@ void PaintThroughDc(HWND hwnd, base::ColorRef colour) {
     ReleaseDC(hwnd, dc);
 }
 
-// The SDL backend's X display for one test: the test's own Xvfb, named to SDL.
-std::unique_ptr<XvfbServer> StartDisplay(int width, int height) {
-    base::Result<std::unique_ptr<XvfbServer>> server = XvfbServer::Start(width, height);
-    if (!server.Ok())
-        return nullptr;
-    setenv("DISPLAY", (*server)->Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    return std::move(*server);
-}
-
 // The big-endian header word of an XWD file.
 void PutXwdWord(std::vector<uint8_t>& bytes, size_t word, uint32_t value) {
     bytes[word * 4] = static_cast<uint8_t>(value >> 24);
@@ -76,7 +65,7 @@ std::vector<uint8_t> XwdHeader(uint32_t width, uint32_t height, uint32_t bitsPer
 }
 
 TEST(SdlDisplay, WindowPixelsReachTheXDisplay) {
-    std::unique_ptr<XvfbServer> server = StartDisplay(320, 240);
+    std::unique_ptr<XvfbServer> server = StartDisplayForSdl(320, 240);
     ASSERT_TRUE(server) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
 #if defined(__SANITIZE_ADDRESS__)
     // SDL opens a session-bus connection whose memory the bus library keeps to the end of the
@@ -117,7 +106,7 @@ TEST(SdlDisplay, WindowPixelsReachTheXDisplay) {
 // themselves and only then show: the window must come up where it was put, on a screen whose
 // size the display description gives.
 TEST(SdlDisplay, AWindowPlacedWhileHiddenShowsWhereItWasPut) {
-    std::unique_ptr<XvfbServer> server = StartDisplay(400, 300);
+    std::unique_ptr<XvfbServer> server = StartDisplayForSdl(400, 300);
     ASSERT_TRUE(server) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler outsideLeaks; // SDL's session bus, as above
@@ -153,7 +142,7 @@ TEST(SdlDisplay, AWindowPlacedWhileHiddenShowsWhereItWasPut) {
 }
 
 TEST(SdlDisplay, ATerminationSignalEndsTheProgram) {
-    std::unique_ptr<XvfbServer> server = StartDisplay(64, 48);
+    std::unique_ptr<XvfbServer> server = StartDisplayForSdl(64, 48);
     ASSERT_TRUE(server) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
     EXPECT_EXIT(
         {

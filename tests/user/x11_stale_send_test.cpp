@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/user/window_system.h"
@@ -18,11 +17,8 @@ namespace user::testing {
 namespace {
 
 TEST(SdlDisplay, AnEventSentToAWindowThatIsGoneDoesNotEndTheProgram) {
-    base::Result<std::unique_ptr<XvfbServer>> server = XvfbServer::Start(64, 48);
-    ASSERT_TRUE(server.Ok()) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
-    setenv("DISPLAY", (*server)->Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::unique_ptr<XvfbServer> server = StartDisplayForSdl(64, 48);
+    ASSERT_TRUE(server) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
     EXPECT_EXIT(
         {
             ResetWindowSystem();
