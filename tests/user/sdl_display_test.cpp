@@ -1,11 +1,18 @@
 // The SDL backend on an X display of the test's own: a window drawn into through a window DC
 // shows its pixels in a screenshot of the display, at the place it was given while hidden; the
-// display description has the desktop's size; a termination signal ends the program.
+// display description has the desktop's size; a window that never shows makes no window on the
+// desktop; a termination signal ends the program.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/display.h"
 #include "platform/base/hresult.h"
@@ -18,6 +25,9 @@
 #include "platform/user/window_system.h"
 #include "tests/support/user/message_log.h"
 #include "tests/user/x_display.h"
+
+// Last: Xlib's macros (Bool, Status, None) would rename words of the headers above.
+#include <X11/Xlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -139,6 +149,63 @@ TEST(SdlDisplay, AWindowPlacedWhileHiddenShowsWhereItWasPut) {
     ASSERT_TRUE(InitializeWindowSystem(BackendChoice::Headless).Ok());
     EXPECT_EQ(base::CurrentDisplay()->width, before.width) << "the display description before SDL";
     EXPECT_EQ(base::CurrentDisplay()->height, before.height);
+}
+
+// The names of the X display's top-level windows, from a connection of the test's own.
+std::vector<std::string> TopLevelNames(const std::string& display) {
+    std::vector<std::string> names;
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (!connection)
+        return names;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(connection, children[i], &name) && name) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    XCloseDisplay(connection);
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The program keeps hidden top-level windows that never show (the start-up form that holds the
+// libraries, tool tips); on a desktop each host window is listed by the window manager.
+TEST(SdlDisplay, OnlyAWindowThatShowsGetsAWindowOnTheDesktop) {
+    std::unique_ptr<XvfbServer> server = StartDisplayForSdl(200, 100);
+    ASSERT_TRUE(server) << "Xvfb could not be started (scripts/install-deps.sh installs it)";
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler outsideLeaks; // SDL's session bus, as above
+#endif
+    ASSERT_TRUE(InitializeWindowSystem(BackendChoice::Sdl).Ok());
+    HWND hidden = CreateLogWindow(RECT{0, 0, 120, 40});
+    SetWindowText(hidden, "never shown");
+    HWND shown = CreateLogWindow(RECT{10, 10, 60, 40});
+    SetWindowText(shown, "shown"); // named while it has no host window yet
+    ShowWindow(shown, SW_SHOW);
+
+    std::vector<std::string> names;
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayWaitBound;
+    while (!Holds(names = TopLevelNames(server->Display()), "shown") &&
+           std::chrono::steady_clock::now() < deadline) {
+        DispatchPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(Holds(names, "shown")) << "the shown window under its name";
+    EXPECT_FALSE(Holds(names, "never shown"));
+
+    ResetWindowSystem();
+    ASSERT_TRUE(InitializeWindowSystem(BackendChoice::Headless).Ok());
 }
 
 TEST(SdlDisplay, ATerminationSignalEndsTheProgram) {
