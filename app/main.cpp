@@ -105,7 +105,10 @@ void TellHowToStart() {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string folder = error ? std::string(".") : self.parent_path().string();
     if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))
-        std::fprintf(stderr, "tavelin: the display could not be opened\n");
+        std::fprintf(stderr,
+                     "tavelin: the display could not be opened (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\").\n",
+                     IsSet("DISPLAY") ? std::getenv("DISPLAY") : "",
+                     IsSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
     else
         std::fprintf(stderr,
                      "tavelin: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
