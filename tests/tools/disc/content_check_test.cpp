@@ -40,6 +40,18 @@ const Breakage kBreakages[] = {
      "object TP01 MM1 texts/l99/tp01.rtf", "object TQ01 MM1 texts/l99/tp01.rtf",
      "L99/TP01: missing from its group (the text of tip 9951 opened by VideoEvents 99020203, by TextRTFs "
      "99801)"},
+    // A tip's objects are fetched from the group of the segment whose event opens it.
+    {"a tip opened from a segment whose group lacks its objects", "db/lesson02.rows",
+     "EventType=53 EventID=252", "EventType=53 EventID=9952",
+     "L02/TO01: missing from its group (the picture in the video's place of tip 9952 opened by VideoEvents "
+     "2020303"},
+    {"a lesson background outside the menu-common group", "db/lesson02.rows",
+     "KavroLibGroupName=\"L02\" BackgroundGraphicID=12 HeadingGraphicID=2001",
+     "KavroLibGroupName=\"L02\" BackgroundGraphicID=2001 HeadingGraphicID=2001",
+     "MCOM/HD01: missing from its group (the lesson background of LessonSegments 201"},
+    {"a row sending its fetch to the lesson-common group that lacks the object", "db/lesson99.rows",
+     "row GraphicID=99011 KavroLibGroupName=\"L99\"", "row GraphicID=99011 KavroLibGroupName=\"LCOM\"",
+     "LCOM/G01: missing from its group"},
     {"a bubble over its control", "db/lesson99.rows", "HelpID=995005 TextRTFID=99505 Left=100 Top=250",
      "HelpID=995005 TextRTFID=99505 Left=280 Top=300",
      "Helps 995005: its bubble 280,300 180x44 covers the Pause button at 289,306 36x28, the control it "
