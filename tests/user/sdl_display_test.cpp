@@ -238,10 +238,10 @@ TEST(XwdReader, RefusesShortAndInconsistentFiles) {
     EXPECT_FALSE(ReadXwd(bytes).Ok());
 }
 
-// With windows of more than one visual on the screen (SDL's windows take a direct-colour visual,
-// the root window has a true-colour one), xwd -root writes three bytes a pixel in lines padded
-// to the root's 32-bit line length. Read as four bytes a pixel, such a file shows every window
-// squeezed into the left three quarters of its place.
+// With windows mapped on a server of more than one visual at the root's depth (Xvfb has true and
+// direct colour), xwd -root writes three bytes a pixel in lines padded to the root's 32-bit line
+// length. Read as four bytes a pixel, such a file shows the screen squeezed into the left three
+// quarters of its width.
 TEST(XwdReader, ReadsThreeBytesAPixelInPaddedLines) {
     std::vector<uint8_t> bytes = XwdHeader(2, 2, 24, 8);
     for (uint8_t byte :
