@@ -1,10 +1,15 @@
 #include "app/form_registry.h"
 
 #include "app/screens/frm_attract.h"
+#include "app/screens/frm_glossary.h"
+#include "app/screens/frm_less_menu.h"
 #include "app/screens/frm_main_menu.h"
 #include "app/screens/frm_options.h"
+#include "app/screens/frm_pat_menu.h"
+#include "app/screens/frm_pattern.h"
 #include "app/screens/frm_startup.h"
 #include "app/screens/frm_the_end.h"
+#include "app/screens/frm_tips.h"
 #include "app/screens/frm_web_warn.h"
 #include "lesson/lesson_form.h"
 
@@ -51,6 +56,30 @@ const FormEntry kProgramForms[] = {
     {lesson::kLessonFormName,
      [](forms::Application& a, ProgramParts& p) -> FormPointer {
          return std::make_unique<lesson::frmLesson>(a, p.state, p.lesson, p.movie);
+     }},
+    {"frmLessMenu",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmLessMenu>(a, p.state);
+     }},
+    {"frmTips",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmTips>(a, p.state, p.lesson, p.movie);
+     }},
+    {"frmPatMenu",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmPatMenu>(a, p.state);
+     }},
+    {"frmSupplies",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmPattern>(a, p.state, PageKind::Supplies);
+     }},
+    {"frmPattern",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmPattern>(a, p.state, PageKind::Pattern);
+     }},
+    {"frmGlossary",
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<frmGlossary>(a, p.state);
      }},
 };
 
