@@ -124,7 +124,7 @@ TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
         {"a bubble over its control", "db/lesson99.rows", "HelpID=995005 TextRTFID=99505 Left=100 Top=250",
          "HelpID=995005 TextRTFID=99505 Left=280 Top=300", "Helps 995005: its bubble 280,300 180x44 covers"},
         {"a bad recipe", "art/lesson_common.pic", "round 0 0 12 26 4 #C8A04A", "round 0 0 12 26 4 #C8A04",
-         "art/lesson_common.pic: line 44: round: colour: '#C8A04' is not a colour"},
+         "art/lesson_common.pic: line 45: round: colour: '#C8A04' is not a colour"},
     };
     disc::DiscReport good;
     ASSERT_TRUE(Build(good).Ok()) << disc_test::Joined(good.problems);
