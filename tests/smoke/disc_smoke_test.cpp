@@ -1,8 +1,11 @@
 // The program as a user starts it on its sample disc: the real tavelin of the disc folder on an X
 // display of the test's own, with real GStreamer and no sound device, driven by X input
-// (xdotool) through its screens one after the other. Each screen is told by a few pixels of the
-// disc builder's own art at the place the screen puts them, and a PNG of each screen is kept in
-// the test's folder (shots/). Waits poll the display with a bound; nothing is timed.
+// (xdotool) through its screens one after the other: the attract screen, the main menu, the lesson
+// menu, the tutorial lesson with its video playing and an overlay at its place, the options
+// screen, the glossary with its text and tabs, and the end screen. Each screen is told by a few
+// pixels of the disc builder's own art at the place the screen puts them, and a PNG of each
+// screen is kept in the test's folder (shots/). Waits poll the display with a bound and assert
+// what it shows; nothing is timed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -53,6 +57,32 @@ const Look kOptions = {
     {"art/options.pic", "GLUP", {88, 72}, {{10, 20}, {190, 20}}},
 };
 
+const Look kLessonMenu = {
+    {"art/lesson_menu.pic", "HEAD", {0, 0}, {{280, 5}, {5, 48}, {295, 48}}},
+    // The Tutorial button, up.
+    {"art/lesson_menu.pic", "L01U", {85, 47}, {{8, 8}, {105, 25}}},
+};
+
+// The frames around the graphic and the video, which stand over every lesson's background.
+const PlacedArt kGraphicFrame = {"art/lesson_common.pic", "GFRA", {23, 58}, {{1, 1}, {253, 120}, {2, 235}}};
+const PlacedArt kVideoFrame = {"art/lesson_common.pic", "VFRA", {293, 58}, {{1, 1}, {324, 100}, {160, 244}}};
+const Look kLesson = {kGraphicFrame, kVideoFrame};
+// The tutorial's second step shows its first overlay at 40,70 for six seconds.
+const Look kLessonOverlay = {
+    kGraphicFrame,
+    {"art/lessons/l99.pic", "O01", {40, 70}, {{10, 5}, {60, 3}, {110, 35}}},
+};
+// Where the video window shows the lesson's video.
+constexpr Area kVideoPlace{{296, 61}, 320, 240};
+
+// The letter tabs A and O of the top row, and Symbols below.
+const Look kGlossary = {
+    {"art/glossary.pic", "TABS", {0, 53}, {{68, 18}, {95, 30}, {543, 18}, {500, 40}}},
+};
+// The glossary's text: a few lines of dark ink at the least.
+constexpr Area kGlossaryText{{28, 160}, 530, 200};
+constexpr int kTextInk = 200;
+
 // The closing picture stands on the key colour over the main menu's background.
 const Look kEndScreen = {
     {"art/main_menu.pic", "BACK", {0, 0}, {{20, 30}, {600, 380}, {320, 470}}},
@@ -65,6 +95,10 @@ struct TourStop {
     std::optional<Point> click;
     // The screen shows one of these.
     std::vector<Look> looks;
+    // The screen's text shows ink here.
+    std::optional<Area> text;
+    // Once the screen shows, this area changes (its video plays).
+    std::optional<Area> playing;
 };
 
 const std::vector<TourStop> kTour = {
@@ -75,15 +109,27 @@ const std::vector<TourStop> kTour = {
       {Whole("art/attract.pic", "AT02")},
       {Whole("art/attract.pic", "AT03")},
       {Whole("art/attract.pic", "AT04")},
-      {Whole("art/attract.pic", "AT05")}}},
+      {Whole("art/attract.pic", "AT05")}},
+     std::nullopt,
+     std::nullopt},
     // A click anywhere leaves the attract screen.
-    {"main_menu", Point{320, 240}, {kMainMenu}},
-    // The large Options button.
-    {"options", Point{190, 248}, {kOptions}},
+    {"main_menu", Point{320, 240}, {kMainMenu}, std::nullopt, std::nullopt},
+    // The large Lessons button.
+    {"lesson_menu", Point{255, 139}, {kLessonMenu}, std::nullopt, std::nullopt},
+    // The Tutorial button starts lesson 99, whose first step plays at once.
+    {"lesson", Point{141, 63}, {kLesson}, std::nullopt, kVideoPlace},
+    // Its first step plays out and the second one begins with an overlay.
+    {"lesson_overlay", std::nullopt, {kLessonOverlay}, std::nullopt, std::nullopt},
+    // The lesson's Lessons button.
+    {"lesson_menu_again", Point{601, 429}, {kLessonMenu}, std::nullopt, std::nullopt},
+    // The navigation bar's Options button.
+    {"options", Point{509, 429}, {kOptions}, std::nullopt, std::nullopt},
+    // The Glossary button.
+    {"glossary", Point{188, 91}, {kGlossary}, kGlossaryText, std::nullopt},
     // The navigation bar's Main Menu button.
-    {"main_menu_again", Point{166, 430}, {kMainMenu}},
+    {"main_menu_again", Point{166, 430}, {kMainMenu}, std::nullopt, std::nullopt},
     // The navigation bar's Quit button.
-    {"end_screen", Point{49, 430}, {kEndScreen}},
+    {"end_screen", Point{49, 430}, {kEndScreen}, std::nullopt, std::nullopt},
 };
 // A click on the end screen ends the program.
 constexpr Point kEndScreenClick{320, 240};
@@ -131,39 +177,70 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Polls the display until it shows one of the stop's looks, within the display's bound, and
-    // keeps the window's PNG of the last screenshot, shown or not.
+    // Polls the display until it shows one of the stop's looks (and its text), within the
+    // display's bound, and keeps the window's PNG of the last screenshot, shown or not. When the
+    // stop has a playing area, polls on until that area has changed, and keeps that screenshot too.
     ::testing::AssertionResult WaitForScreen(const TourStop& stop, ChildProcess& program) {
+        std::string why;
+        std::optional<XScreenshot> first = Poll(program, why, [&](const XScreenshot& shot) {
+            for (const Look& look : stop.looks) {
+                why = Mismatches(shot, kWindow, look, m_art);
+                if (why.empty() && stop.text && InkPixels(shot, kWindow, *stop.text) < kTextInk)
+                    why = "its text does not show";
+                if (why.empty())
+                    return true;
+            }
+            return false;
+        });
+        if (!first)
+            return ::testing::AssertionFailure()
+                   << "no screenshot of the " << stop.screen << " screen was taken";
+        if (!Keep(*first, stop.screen))
+            return ::testing::AssertionFailure() << stop.screen << ".png could not be written";
+        if (!why.empty())
+            return ::testing::AssertionFailure() << "the " << stop.screen << " screen is not shown: " << why
+                                                 << " (the program's output is in " << m_log << ")";
+        if (!stop.playing)
+            return ::testing::AssertionSuccess();
+        std::optional<XScreenshot> later = Poll(program, why, [&](const XScreenshot& shot) {
+            why = AreaDiffers(*first, shot, kWindow, *stop.playing) ? "" : "the video area stays as it was";
+            return why.empty();
+        });
+        if (later && !Keep(*later, stop.screen + "_later"))
+            return ::testing::AssertionFailure() << stop.screen << "_later.png could not be written";
+        if (!later || !why.empty())
+            return ::testing::AssertionFailure() << "on the " << stop.screen << " screen: " << why;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Screenshots until ready holds for one or kDisplayWaitBound has passed, or the program ends
+    // (then `why` says so); answers the last screenshot.
+    std::optional<XScreenshot> Poll(ChildProcess& program, std::string& why,
+                                    const std::function<bool(const XScreenshot&)>& ready) {
         const auto deadline = std::chrono::steady_clock::now() + user::testing::kDisplayWaitBound;
-        std::string why = "no screenshot could be taken";
+        why = "no screenshot could be taken";
         std::optional<XScreenshot> last;
-        bool shown = false;
-        while (!shown) {
+        while (true) {
             if (!program.Running()) {
                 why = "the program ended";
-                break;
+                return last;
             }
             base::Result<XScreenshot> shot = user::testing::CaptureRootWindow(m_server->Display());
             if (shot.Ok()) {
-                for (const Look& look : stop.looks) {
-                    why = Mismatches(*shot, kWindow, look, m_art);
-                    shown = shown || why.empty();
-                }
+                const bool done = ready(*shot);
                 last = std::move(*shot);
+                if (done)
+                    return last;
             }
-            if (shown || std::chrono::steady_clock::now() >= deadline)
-                break;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return last;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (last) {
-            const std::string png = (m_shots / (stop.screen + ".png")).string();
-            if (!SaveWindowPng(*last, kWindow, kWindowWidth, kWindowHeight, png).Ok())
-                return ::testing::AssertionFailure() << png << " could not be written";
-        }
-        if (!shown)
-            return ::testing::AssertionFailure() << "the " << stop.screen << " screen is not shown: " << why
-                                                 << " (the program's output is in " << m_log << ")";
-        return ::testing::AssertionSuccess();
+    }
+
+    bool Keep(const XScreenshot& shot, const std::string& name) {
+        return SaveWindowPng(shot, kWindow, kWindowWidth, kWindowHeight, (m_shots / (name + ".png")).string())
+            .Ok();
     }
 
     std::string ProgramOutput() const {
@@ -180,7 +257,7 @@ protected:
     std::unique_ptr<XvfbServer> m_server;
 };
 
-TEST_F(DiscSmoke, FromTheAttractScreenThroughTheMenusToTheEndScreensExit) {
+TEST_F(DiscSmoke, FromTheAttractScreenThroughALessonAndTheGlossaryToTheEndScreensExit) {
     base::Result<ChildProcess> program = StartProgram();
     ASSERT_TRUE(program.Ok()) << m_program << " could not be started";
     for (const TourStop& stop : kTour) {

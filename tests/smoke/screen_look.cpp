@@ -43,6 +43,32 @@ std::string Mismatches(const user::testing::XScreenshot& shot, Point window, con
     return mismatches;
 }
 
+int InkPixels(const user::testing::XScreenshot& shot, Point window, const Area& area) {
+    int ink = 0;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const uint32_t pixel = shot.Pixel(window.x + area.topLeft.x + x, window.y + area.topLeft.y + y);
+            // Every channel below a quarter: black or dark-coloured ink, never the page's paper.
+            if (((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+bool AreaDiffers(const user::testing::XScreenshot& before, const user::testing::XScreenshot& after,
+                 Point window, const Area& area) {
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const int screenX = window.x + area.topLeft.x + x;
+            const int screenY = window.y + area.topLeft.y + y;
+            if (before.Pixel(screenX, screenY) != after.Pixel(screenX, screenY))
+                return true;
+        }
+    }
+    return false;
+}
+
 base::Result<void> SaveWindowPng(const user::testing::XScreenshot& shot, Point window, int width, int height,
                                  const std::string& path) {
     user::Framebuffer framebuffer(width, height);

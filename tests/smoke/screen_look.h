@@ -49,6 +49,20 @@ private:
 // 0x654321"); empty when the screenshot shows the look with the window at `window`.
 std::string Mismatches(const user::testing::XScreenshot& shot, Point window, const Look& look, ArtBook& art);
 
+// A rectangle of a window, in pixels from its top-left corner.
+struct Area {
+    Point topLeft;
+    int width = 0;
+    int height = 0;
+};
+
+// How many pixels of the window's area are dark enough to be the ink of a text.
+int InkPixels(const user::testing::XScreenshot& shot, Point window, const Area& area);
+
+// True when the window's area differs between the two screenshots in at least one pixel.
+bool AreaDiffers(const user::testing::XScreenshot& before, const user::testing::XScreenshot& after,
+                 Point window, const Area& area);
+
 // Writes the window's part of the screenshot as a PNG file.
 [[nodiscard]] base::Result<void> SaveWindowPng(const user::testing::XScreenshot& shot, Point window,
                                                int width, int height, const std::string& path);
