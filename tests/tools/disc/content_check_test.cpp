@@ -23,16 +23,7 @@ TEST(ContentCheck, TheRealContentPassesIt) {
     EXPECT_TRUE(problems.Empty()) << disc_test::Joined(problems.Lines());
 }
 
-// One line of the real content changed, and the problem the check or the load must report.
-struct Breakage {
-    const char* name;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* expected;
-};
-
-const Breakage kBreakages[] = {
+const disc_test::Breakage kBreakages[] = {
     {"a row naming a missing object", "db/lesson99.rows", "KavroLibObjectName=\"G01\"",
      "KavroLibObjectName=\"GXX\"",
      "L99/GXX: missing from its group (the graphic shown by VideoEvents 99010104, by Graphics 99011)"},
@@ -100,7 +91,7 @@ const Breakage kBreakages[] = {
 };
 
 TEST(ContentCheck, BrokenContentFailsWithItsMessage) {
-    for (const Breakage& breakage : kBreakages) {
+    for (const disc_test::Breakage& breakage : kBreakages) {
         SCOPED_TRACE(breakage.name);
         dbfixture::ScratchFolder scratch;
         disc_test::CopyContent(scratch.Path());

@@ -111,14 +111,7 @@ TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
 }
 
 TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
-    struct Breakage {
-        const char* name;
-        const char* file;
-        const char* from;
-        const char* to;
-        const char* expected;
-    };
-    const Breakage breakages[] = {
+    const disc_test::Breakage breakages[] = {
         {"a row naming a missing object", "db/lesson99.rows", "KavroLibObjectName=\"G01\"",
          "KavroLibObjectName=\"GXX\"", "L99/GXX: missing from its group"},
         {"a bubble over its control", "db/lesson99.rows", "HelpID=995005 TextRTFID=99505 Left=100 Top=250",
@@ -130,7 +123,7 @@ TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
     ASSERT_TRUE(Build(good).Ok()) << disc_test::Joined(good.problems);
     const std::string database = disc_test::ReadFileBytes(Disc("TavDB.mdb"));
     const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
-    for (const Breakage& breakage : breakages) {
+    for (const disc_test::Breakage& breakage : breakages) {
         SCOPED_TRACE(breakage.name);
         const std::string file = Content(breakage.file);
         const std::string before = disc_test::ReadFileBytes(file);
