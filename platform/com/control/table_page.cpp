@@ -138,7 +138,7 @@ void TablePage::Clear(const PageItem& item) {
     }
 }
 
-void TablePage::Show(const PageItem& item, int32_t value) {
+void TablePage::ShowValue(const PageItem& item, int32_t value) {
     user::HWND dialog = Window();
     switch (item.kind) {
     case PageItemKind::CheckBox:
@@ -208,7 +208,7 @@ void TablePage::Fill(IUnknown* object) {
                                                              : value->ToI4();
             if (!number)
                 continue;
-            Show(item, *number);
+            ShowValue(item, *number);
         }
         m_known[IndexOf(item)] = true;
     }

@@ -37,7 +37,7 @@ protected:
 private:
     const PageItem* ItemFor(DispId dispid) const;
     size_t IndexOf(const PageItem& item) const;
-    void Show(const PageItem& item, int32_t value);
+    void ShowValue(const PageItem& item, int32_t value);
     void Clear(const PageItem& item);
     // The value the field holds now; nullopt when it holds none to write.
     std::optional<int64_t> NumericValue(const PageItem& item) const;
