@@ -18,10 +18,6 @@ base::HRESULT LoadFailure(base::Code codecError) {
     return codecError == codec::kOutOfMemory ? kLoadOutOfMemory : kLoadInvalidPicture;
 }
 
-bool IsFrameDepth(int bitCount) {
-    return bitCount == 8 || bitCount == 24;
-}
-
 uint32_t NextLoadId() {
     // Ids are never 0, so a zero-filled slot table names no load.
     static std::atomic<uint32_t> lastId{0};
@@ -136,12 +132,13 @@ bool FrameLoader::StartDecoding(std::span<const uint8_t> data) {
         FailDecoding(kLoadInvalidPicture);
         return false;
     }
-    if (!IsFrameDepth(probe.info.bitCount)) {
+    DecodeChoice choice = ChooseDecodeOperation(probe.info.format);
+    if (!AcceptsDepth(probe.info.bitCount, choice.operation)) {
         FailDecoding(kLoadUnsupportedDepth);
         return false;
     }
+    m_operation = choice.operation;
     m_colours = probe.info.bitCount == 8 ? 256 : 0;
-    DecodeChoice choice = ChooseDecodeOperation(probe.info.format);
     base::Result<std::unique_ptr<codec::Decoder>> decoder =
         codec::Decoder::Create(probe.info, DecodeOptionsFor(choice, m_thumbnail));
     if (!decoder) {
@@ -179,19 +176,30 @@ void FrameLoader::RunDecoding(std::span<const uint8_t> data) {
     }
     codec::Frame frame = m_decoder->TakeFrame();
     m_decoder.reset();
-    if (frame.Empty() || !IsFrameDepth(frame.BitCount())) {
+    if (frame.Empty() || !AcceptsDepth(frame.BitCount(), m_operation)) {
         FailDecoding(frame.Empty() ? kLoadInvalidPicture : kLoadUnsupportedDepth);
         return;
     }
-    base::Result<base::HGLOBAL> block = frame.ToGlobalBlock();
+    base::Result<base::GlobalBlock> block = FrameBlockOf(std::move(frame));
     if (!block) {
-        FailDecoding(kLoadOutOfMemory);
+        FailDecoding(block.Error());
         return;
     }
-    m_picture = base::GlobalBlock(*block);
+    m_picture = std::move(block).Value();
     m_notice.data = m_picture.Get();
     m_decoded = true;
     m_lastResult = base::S_OK;
+}
+
+bool FrameLoader::AcceptsDepth(int bitCount, DecodeOperation) const {
+    return bitCount == 8 || bitCount == 24;
+}
+
+base::Result<base::GlobalBlock> FrameLoader::FrameBlockOf(codec::Frame frame) {
+    base::Result<base::HGLOBAL> block = frame.ToGlobalBlock();
+    if (!block)
+        return base::Failure{kLoadOutOfMemory};
+    return base::GlobalBlock(*block);
 }
 
 void FrameLoader::FailDecoding(base::HRESULT result) {

@@ -44,6 +44,7 @@
 //
 // Interface thread only: downloads report through the thread's message loop.
 
+#include "controls/frame_loader/decode_operation.h"
 #include "controls/frame_loader/live_loads.h"
 #include "controls/frame_loader/load_notice.h"
 #include "controls/talk/talk_interfaces.h"
@@ -171,6 +172,11 @@ protected:
     // Rows of the picture were decoded since the last step reported any (the decoder's RowsReady):
     // the partial picture is there for the owner to show. Overridden by loaders that draw it.
     virtual void OnPartialRows();
+    // Whether a picture of this depth, decoded by this operation, becomes a frame: 8 or 24 bits.
+    virtual bool AcceptsDepth(int bitCount, DecodeOperation operation) const;
+    // The block a finished picture is handed over in: the frame as decoded. 0x800403E8 when no
+    // memory.
+    [[nodiscard]] virtual base::Result<base::GlobalBlock> FrameBlockOf(codec::Frame frame);
 
 private:
     friend class DownloadCallback;
@@ -204,6 +210,8 @@ private:
     // the outside library stood.
     std::unique_ptr<codec::Decoder> m_decoder;
     codec::Thumbnail m_thumbnail = codec::Thumbnail::None;
+    // The decoding the picture in progress gets.
+    DecodeOperation m_operation = DecodeOperation::General;
     base::HRESULT m_lastResult = base::S_OK;
     // The bytes received so far: borrowed from the caller of DecodeBlob, or held in m_data (its
     // first m_dataSize bytes; the block grows ahead of the data).

@@ -9,8 +9,8 @@
 // bundle_repair.h), so no index in the document points outside it.
 
 #include "hypertext/bundle/bundle_format.h"
+#include "hypertext/engine/document_blocks.h"
 #include "hypertext/engine/document_records.h"
-#include "hypertext/rtf/document_blocks.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/result.h"
 

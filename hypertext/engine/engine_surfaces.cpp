@@ -8,7 +8,6 @@
 #include "imaging/frames/stock_palette.h"
 #include "imaging/kavro_error.h"
 #include "imaging/surfaces/section_header.h"
-#include "imaging/surfaces/surface_set.h"
 #include "platform/base/display.h"
 #include "platform/gdi/gdi.h"
 
@@ -46,7 +45,7 @@ void EngineSurfaces::Release() {
 
 bool EngineSurfaces::HasDrawingImage() const {
     const imaging::Surface* entry = m_set.Entry(kDrawingSurface);
-    return HasImage(entry) && entry->dc;
+    return imaging::HasImage(entry) && entry->dc;
 }
 
 gdi::HDC EngineSurfaces::DrawingDc() const {
@@ -79,7 +78,8 @@ base::Result<void> EngineSurfaces::CreateOwnDrawingSurface(int32_t width, int32_
             return base::Failure{stock.Error()};
         table = std::move(stock).Value();
     }
-    (void)m_set.SelectSurface(kDrawingSurface);
+    if (base::Result<void> selected = m_set.SelectSurface(kDrawingSurface); !selected)
+        return selected;
     if (base::Result<void> made = m_set.CreateSurfaceFromDib(&model, nullptr, table.get()); !made)
         return made;
     m_ownDrawing = HasDrawingImage();
@@ -97,8 +97,9 @@ void EngineSurfaces::ReleaseOwnDrawingSurface() {
 void EngineSurfaces::BorrowDrawingSurface(const BackdropSurface& surface) {
     DropDrawingSurface();
     (void)m_set.SelectSurface(kDrawingSurface);
-    // A surface without a context or an image leaves the entry empty, which drawing checks for.
-    (void)m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette);
+    // A loan without a context, header or rows leaves the engine without a drawing surface.
+    if (!m_set.AttachSurface(surface.dc, surface.header, surface.bits, surface.palette))
+        return;
     m_borrowed = surface;
 }
 
@@ -117,7 +118,7 @@ void EngineSurfaces::SetDrawingStyle(int32_t style, base::ColorRef keyColor) {
 
 RectXYWH EngineSurfaces::DrawingClipBox() const {
     const imaging::Surface* entry = m_set.Entry(kDrawingSurface);
-    if (!HasImage(entry) || !entry->dc)
+    if (!imaging::HasImage(entry) || !entry->dc)
         return RectXYWH{};
     RectXYWH image{0, 0, imaging::DibWidth(entry->header), imaging::DibHeight(entry->header)};
     gdi::Rect box;
@@ -184,6 +185,7 @@ base::Result<void> EngineSurfaces::SetBackdropPicture(imaging::GlobalPtr<imaging
     if (base::Result<void> valid = imaging::NormalizeDib(frame.get()); !valid)
         return valid;
     (void)m_set.SelectSurface(kBackdropPictureSurface);
+    // A refused frame comes back in the answer and is freed with it.
     return m_set.AttachFrameDib(std::move(frame), gdi::HPALETTE()).AsResult();
 }
 
@@ -193,7 +195,7 @@ void EngineSurfaces::ClearBackdropPicture() {
 }
 
 bool EngineSurfaces::HasBackdropPicture() const {
-    return HasImage(m_set.Entry(kBackdropPictureSurface));
+    return imaging::HasImage(m_set.Entry(kBackdropPictureSurface));
 }
 
 base::Result<void> EngineSurfaces::ResizeBackdropPicture(int32_t width, int32_t height) {
@@ -222,17 +224,20 @@ base::Result<void> EngineSurfaces::LoadFrameImage(int32_t frame, imaging::Global
         return base::Failure{imaging::ErrInvalidDib};
     if (base::Result<void> valid = imaging::NormalizeDib(image.get()); !valid)
         return valid;
-    (void)m_set.SelectSurface(kFirstFrameSurface + frame);
-    if (imaging::FrameHandover taken = m_set.AttachFrameDib(std::move(image), gdi::HPALETTE()); !taken)
-        return taken.AsResult();
-    const imaging::PackedDib* attached = m_set.Current()->header;
+    int32_t width = imaging::DibWidth(image.get());
+    int32_t height = imaging::DibHeight(image.get());
+    if (base::Result<void> selected = m_set.SelectSurface(kFirstFrameSurface + frame); !selected)
+        return selected;
+    // A refused frame comes back in the answer and is freed with it.
+    if (base::Result<void> attached = m_set.AttachFrameDib(std::move(image), gdi::HPALETTE()).AsResult();
+        !attached)
+        return attached;
     m_set.SetSurfaceStyle(style);
     m_set.SetSurfaceKeyColor(keyColor);
-    int32_t width = imaging::DibWidth(attached);
     if (shrinkToWidth > 0 && width > shrinkToWidth) {
-        int64_t height = int64_t{shrinkToWidth} * imaging::DibHeight(attached) / width;
+        int64_t shrunkHeight = int64_t{shrinkToWidth} * height / width;
         if (!imaging::ResizeSurface(m_set, shrinkToWidth,
-                                    static_cast<int32_t>(std::max<int64_t>(1, height)))) {
+                                    static_cast<int32_t>(std::max<int64_t>(1, shrunkHeight)))) {
             m_set.FreeSurface();
             return base::Failure{imaging::ErrOutOfMemory};
         }
@@ -244,7 +249,7 @@ const imaging::Surface* EngineSurfaces::FrameEntry(int32_t frame) const {
     if (frame < 0 || frame >= m_maxFrames)
         return nullptr;
     const imaging::Surface* entry = m_set.Entry(kFirstFrameSurface + frame);
-    return HasImage(entry) ? entry : nullptr;
+    return imaging::HasImage(entry) ? entry : nullptr;
 }
 
 bool EngineSurfaces::HasFrameImage(int32_t frame) const {

@@ -10,26 +10,6 @@
 namespace hypertext {
 namespace {
 
-enum Alignment : uint16_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
-
-void Align(std::span<PieceRecord> pieces, uint16_t alignment, int32_t xStart, int32_t width, int32_t used) {
-    if (pieces.empty() || used == 0 || used >= width)
-        return;
-    int32_t shift = 0;
-    switch (alignment & 0x7F) {
-    case kAlignCentre:
-        shift = xStart + (width - used) / 2 - pieces.front().x;
-        break;
-    case kAlignRight:
-        shift = width - used;
-        break;
-    default:
-        return;
-    }
-    for (PieceRecord& piece : pieces)
-        piece.x += shift;
-}
-
 bool LayOut(TextEngine& engine) {
     TextLayout& layout = engine.Layout();
     const DocumentContent& content = engine.Content();
@@ -67,7 +47,7 @@ bool LayOut(TextEngine& engine) {
 
         line.lastCharacter = std::min(current + result.consumed - 1, length - 1);
         std::span<PieceRecord> pieces(layout.buffers.pieces.data(), static_cast<size_t>(line.pieceCount));
-        Align(pieces, paragraph.alignment, xStart, width, line.usedWidth);
+        AlignPieces(pieces, paragraph.alignment, xStart, width, line.usedWidth);
         LineRecord& stored = AppendLine(layout, current);
         int32_t number = stored.lineNumber;
         stored = line;
@@ -81,6 +61,26 @@ bool LayOut(TextEngine& engine) {
 }
 
 } // namespace
+
+void AlignPieces(std::span<PieceRecord> pieces, uint16_t alignment, int32_t xStart, int32_t width,
+                 int32_t used) {
+    enum Alignment : uint16_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+    if (pieces.empty() || used == 0 || used >= width)
+        return;
+    int32_t shift = 0;
+    switch (alignment & 0x7F) {
+    case kAlignCentre:
+        shift = xStart + (width - used) / 2 - pieces.front().x;
+        break;
+    case kAlignRight:
+        shift = width - used;
+        break;
+    default:
+        return;
+    }
+    for (PieceRecord& piece : pieces)
+        piece.x += shift;
+}
 
 LineRecord& AppendLine(TextLayout& layout, int32_t firstCharacter) {
     LineRecord& line = layout.lines.emplace_back();

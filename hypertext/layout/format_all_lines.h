@@ -9,6 +9,7 @@
 #include "hypertext/layout/layout_records.h"
 
 #include <cstdint>
+#include <span>
 
 namespace hypertext {
 
@@ -22,6 +23,12 @@ bool FormatAllLines(TextEngine& engine);
 // reference. Only a frame number 0..MaxFrames-1 whose slot holds an image is laid out.
 void FormatFrameLine(TextEngine& engine, int32_t frameNumber, int32_t characterIndex, int32_t sliceHeight,
                      FrameRef& reference);
+
+// Moves a line's pieces for its paragraph's alignment (the low 7 bits): centred lines are centred
+// within xStart .. xStart + width, right-aligned ones moved by width - used. Nothing when the
+// line used no width or all of it.
+void AlignPieces(std::span<PieceRecord> pieces, uint16_t alignment, int32_t xStart, int32_t width,
+                 int32_t used);
 
 // Grow the engine's layout by one record. They throw std::bad_alloc when no memory.
 LineRecord& AppendLine(TextLayout& layout, int32_t firstCharacter);

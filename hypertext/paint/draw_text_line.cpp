@@ -1,6 +1,6 @@
 #include "hypertext/paint/draw_text_line.h"
 
-#include "controls/label_control/caption_drawing.h"
+#include "controls/drawing/shade_colour.h"
 #include "hypertext/engine/owned_gdi.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/character_cells.h"

@@ -40,6 +40,7 @@ public:
     std::optional<int32_t> EntryOfNumber(int32_t number) const;
     // Null for an index outside the table.
     const FontTableEntry* Entry(int32_t index) const;
+    bool Empty() const { return m_entries.empty(); }
 
 private:
     std::vector<FontTableEntry> m_entries;

@@ -566,6 +566,7 @@ base::Result<RtfDocument> Reader::Build(BlockSource& blocks) {
     std::vector<FontRecord> fonts = m_fontKeys.Records(m_fontTable, m_defaultPointSize);
 
     RtfDocument result;
+    result.hasFontTable = !m_fontTable.Empty();
     Document& document = result.document;
     size_t textBlockSize = (m_text.size() / kTextBlockStep + 1) * kTextBlockStep;
     document.text = AllocateLockedBytes(blocks, textBlockSize);

@@ -10,8 +10,8 @@
 // a parameter over 19 characters, a 257th font key, a 1025th font table entry). 1000 means a
 // block could not be allocated. Nothing the reader made stays allocated when it fails.
 
+#include "hypertext/engine/document_blocks.h"
 #include "hypertext/engine/document_records.h"
-#include "hypertext/rtf/document_blocks.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/result.h"
 
@@ -30,6 +30,8 @@ struct RtfDocument {
     // are always empty.
     Document document;
     int16_t defaultTabWidth = kRtfDefaultTabWidth; // twips
+    // False when the document defines no font: its font records then name no face.
+    bool hasFontTable = false;
 };
 
 // Reads the bytes; they stay the caller's. Any thread: the reader takes the process-wide RTF

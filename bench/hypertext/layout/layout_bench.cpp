@@ -4,9 +4,10 @@
 // GetTextExtentPoint32. Prints the ratios of the medians.
 
 #include "bench/support/median_ratios.h"
-#include "hypertext/engine/record_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/format_all_lines.h"
+#include "imaging/kavro_error.h"
 #include "platform/gdi/text.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,8 @@ constexpr size_t kDocumentBytes = 1 << 20;
 constexpr int32_t kWidth = 400;
 
 template <class T> imaging::GlobalPtr<T> Block(const T* data, size_t count) {
-    return std::move(CopyToBlock(std::span<const T>(data, count)).Value());
+    return std::move(
+        CopyToLockedBlock(SystemBlocks(), std::span<const T>(data, count), imaging::ErrOutOfMemory).Value());
 }
 
 // Words of needlework prose with some Windows-1252 letters, paragraphs of about 700 bytes, a

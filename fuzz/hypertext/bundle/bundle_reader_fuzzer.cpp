@@ -1,8 +1,10 @@
 // The bundle reader on arbitrary bytes: the check over the bytes, then, for an image it passes,
-// the read that takes the block; then find over the document and its links. No crash, no block
-// left behind; a refused image stays whole with its owner; a document that comes out has the
-// shape the engine relies on.
+// the read that takes the block; then find over the document and its links, and the document laid
+// out at a width from the input's last byte, hit tested and painted. No crash, no block left
+// behind; a refused image stays whole with its owner; a document that comes out has the shape the
+// engine relies on.
 
+#include "fuzz/hypertext/support/document_exercise.h"
 #include "hypertext/bundle/bundle_reader.h"
 #include "hypertext/find/link_search.h"
 #include "hypertext/find/text_search.h"
@@ -75,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
             }
             FindInto(bundle->document);
+            int32_t width = 8 + (size > 0 ? data[size - 1] : 0);
+            fuzz_support::ExerciseDocument(std::move(bundle->document), width);
         }
     }
     if (base::GlobalBlockCount() != blocksBefore)

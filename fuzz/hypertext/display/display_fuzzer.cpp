@@ -8,13 +8,14 @@
 // counts, frame slots), then the raw records in that order (TextRun 20 bytes, ParagraphFormat
 // 96, LinkRecord 16, frame reference 12), then the text.
 
-#include "hypertext/engine/record_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 #include "hypertext/engine/text_engine.h"
 #include "hypertext/layout/format_all_lines.h"
 #include "hypertext/links/hit_test.h"
 #include "hypertext/links/marking.h"
 #include "hypertext/paint/text_view.h"
 #include "hypertext/paint/vertical_positions.h"
+#include "imaging/kavro_error.h"
 #include "imaging/surfaces/surface_set.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/regions.h"
@@ -54,7 +55,8 @@ private:
 };
 
 template <class T> imaging::GlobalPtr<T> Block(const std::vector<T>& records) {
-    base::Result<imaging::GlobalPtr<T>> block = CopyToBlock(std::span<const T>(records));
+    base::Result<imaging::GlobalPtr<T>> block =
+        CopyToLockedBlock(SystemBlocks(), std::span<const T>(records), imaging::ErrOutOfMemory);
     return block ? std::move(block.Value()) : nullptr;
 }
 
@@ -136,10 +138,10 @@ void Run(const uint8_t* data, size_t size) {
     engine.ResizeEngine(width, height);
     (void)engine.SetFrameSlots(frameSlots);
     for (int32_t frame = 0; frame < frameSlots; ++frame) {
-        base::Result<imaging::PackedDib*> image =
+        base::Result<imaging::GlobalPtr<imaging::PackedDib>> image =
             imaging::CreateBlankDib(1 + (switches + frame * 13) % 64, 1 + (width + frame) % 40, 24);
         if (image)
-            (void)engine.LoadFrameImage(frame, imaging::GlobalPtr<imaging::PackedDib>(image.Value()));
+            (void)engine.LoadFrameImage(frame, std::move(image).Value());
     }
     for (const FrameReferenceBytes& reference : references)
         (void)engine.FrameRefs().InsertFrameRef(reference.frameNumber, reference.linkType, reference.userId,
@@ -174,10 +176,10 @@ void Run(const uint8_t* data, size_t size) {
 
     // The same on a composite the backdrop clipped to part of the control.
     imaging::SurfaceSet composite;
-    if (composite.InitSurfaceSet(1) == 0) {
+    if (composite.InitSurfaceSet(1)) {
         imaging::PackedDib model{};
         model.bmiHeader = imaging::BitmapInfoHeader{40, width + 8, height + 8, 1, 24, 0, 0, 0, 0, 0, 0};
-        if (composite.CreateSurfaceFromDib(&model, nullptr, nullptr) == 0) {
+        if (composite.CreateSurfaceFromDib(&model, nullptr, nullptr)) {
             const imaging::Surface& entry = *composite.Entry(0);
             BackdropSurface surface{entry.dc, entry.palette, entry.header, entry.bits, entry.bitmap};
             engine.AdoptBackdropSurface(&surface);

@@ -28,7 +28,8 @@ constexpr base::ColorRef kBlue = 0xFF0000;
 // A 24-bit frame of one colour, with other pixels set where asked.
 imaging::GlobalPtr<imaging::PackedDib> Frame(int32_t width, int32_t height, base::ColorRef colour,
                                              std::vector<std::pair<gdi::Point, base::ColorRef>> pixels = {}) {
-    imaging::GlobalPtr<imaging::PackedDib> frame = imaging::CreateBlankDib(width, height, 24).Value();
+    base::Result<imaging::GlobalPtr<imaging::PackedDib>> made = imaging::CreateBlankDib(width, height, 24);
+    imaging::GlobalPtr<imaging::PackedDib> frame = std::move(made).Value();
     auto set = [&](int32_t x, int32_t y, base::ColorRef c) {
         uint8_t* pixel = imaging::DibRow(frame.get(), imaging::DibBits(frame.get()), y) + x * 3;
         pixel[0] = base::BlueOf(c);

@@ -2,7 +2,7 @@
 // A block source that hands out real blocks until a chosen request, which it refuses: the way
 // tests make a document reader run out of memory at each of its allocations in turn.
 
-#include "hypertext/rtf/document_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 
 #include <cstddef>
 

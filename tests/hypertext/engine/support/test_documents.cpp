@@ -1,6 +1,7 @@
 #include "hypertext/engine/support/test_documents.h"
 
-#include "hypertext/engine/record_blocks.h"
+#include "hypertext/engine/document_blocks.h"
+#include "imaging/kavro_error.h"
 #include "support/gdi/fake_metrics_font.h"
 
 #include <cstring>
@@ -10,7 +11,8 @@ namespace {
 
 // The test's own blocks: allocation does not fail here.
 template <class T> imaging::GlobalPtr<T> BlockOf(std::span<const T> records) {
-    return std::move(hypertext::CopyToBlock(records).Value());
+    return std::move(
+        hypertext::CopyToLockedBlock(hypertext::SystemBlocks(), records, imaging::ErrOutOfMemory).Value());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "hypertext/rtf/document_blocks.h"
+#include "hypertext/engine/document_blocks.h"
 
 namespace hypertext {
 namespace {

@@ -1,0 +1,155 @@
+#pragma once
+// The identity of the text control: the DISPIDs of IKavroText and of its events _KavroText, its
+// ProgIDs, description and misc status.
+
+#include "platform/com/dispids.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace hypertext {
+
+enum KavroTextDispId : com::DispId {
+    kTextBackColor = -501,
+    kTextFont = -512,
+    kTextTextColor = -513,
+    kTextEnabled = -514,
+    kTextWindow = -515,
+    kTextTabStop = -516,
+    kTextReadyState = -525,
+    kTextAbout = -552,
+    kTextBackStyle = 0x2,
+    kTextBottomIndex = 0x3,
+    kTextBottomLine = 0x4,
+    kTextBottomMargin = 0x5,
+    kTextCurrentFrame = 0x6,
+    kTextCurrentLine = 0x7,
+    kTextFoundEnd = 0x8,
+    kTextLeftMargin = 0x9,
+    kTextRightMargin = 0xA,
+    kTextImageInset = 0xB,
+    kTextInteractiveMode = 0xC,
+    kTextLinkFillColor = 0xD,
+    kTextFoundUserID = 0xE,
+    kTextRTFFile = 0xF,
+    kTextTopLine = 0x10,
+    kTextBackdropFile = 0x11,
+    kTextNumLines = 0x12,
+    kTextNumChars = 0x13,
+    kTextShadowText = 0x14,
+    kTextShadowColor = 0x15,
+    kTextShadowDepth = 0x16,
+    kTextMaxFrames = 0x17,
+    kTextWordSearchOnly = 0x18,
+    kTextUpdates = 0x19,
+    kTextTopMargin = 0x1A,
+    kTextLinkLightColor = 0x1B,
+    kTextLinkShadowColor = 0x1C,
+    kTextLinkType = 0x1D,
+    kTextRichText = 0x1E,
+    kTextScrollbar = 0x1F,
+    kTextLinkDisplayType = 0x20,
+    kTextUseShadowColor = 0x21,
+    kTextStretchBackdrop = 0x22,
+    kTextShowHiddenText = 0x23,
+    kTextShowFrames = 0x24,
+    kTextZLevel = 0x25,
+    kTextFoundStart = 0x26,
+    kTextTopIndex = 0x27,
+    kTextLineStartIndex = 0x28,
+    kTextLineEndIndex = 0x29,
+    kTextCurrentIndex = 0x2A,
+    kTextFontScale = 0x2B,
+    kTextTextFile = 0x2C,
+    kTextBundleFile = 0x2D,
+    kTextTabsIndex = 0x2E,
+    kTextTabPosition = 0x2F,
+    kTextPrintLeftMargin = 0x30,
+    kTextPrintRightMargin = 0x31,
+    kTextPrintTopMargin = 0x32,
+    kTextPrintBottomMargin = 0x33,
+    kTextFoundLinkType = 0x34,
+    kTextFrameFile = 0x35,
+    kTextHonorLeadingSpaces = 0x36,
+    kTextLinkBevelWidth = 0x37,
+    kTextLinkActive = 0x38,
+    kTextText = 0x39,
+    kTextScrollbarWidth = 0x3A,
+    kTextAltTextColor = 0x3C,
+    kTextUseAltColorTable = 0x3D,
+    kTextFramesBackStyle = 0x3E,
+    kTextTransparentColor = 0x3F,
+    kTextAutoShadeLinkBevels = 0x40,
+    kTextUseBundleOptions = 0x42,
+    kTextShrinkFrames = 0x43,
+    kTextClear = 0xC9,
+    kTextDeleteFrames = 0xCA,
+    kTextDeleteLinkRange = 0xCB,
+    kTextAddLink = 0xCC,
+    kTextGetFirstLink = 0xCD,
+    kTextGetNextLink = 0xCE,
+    kTextGetText = 0xCF,
+    kTextHighlightLine = 0xD0,
+    kTextLoadFrameFile = 0xD1,
+    kTextSetLinkActive = 0xD2,
+    kTextInsertFrame = 0xD3,
+    kTextReformat = 0xD4,
+    kTextFindText = 0xD5,
+    kTextDeleteLinks = 0xD6,
+    kTextFindUserID = 0xD7,
+    kTextClearBackdrop = 0xD9,
+    kTextPrintDoc = 0xDA,
+    kTextSaveBundleFile = 0xDB,
+    kTextLoadRTFFile = 0xDC,
+    kTextSaveTextFile = 0xDE,
+    kTextLoadFrameHandle = 0xDF,
+    kTextScroll = 0xE0,
+    kTextInitAltColorTable = 0xE1,
+    kTextPrintPartDoc = 0xE2,
+    kTextLoadRTFHandle = 0xE3,
+    kTextLoadBundleHandle = 0xE4,
+    kTextAbortFrame = 0xE5,
+    kTextAbortText = 0xE6,
+    kTextAbort = 0xE7,
+    kTextLoadBundleFile = 0xE8,
+    kTextLoadFrameBlob = 0xE9,
+    kTextLoadBundleBlob = 0xEA,
+    kTextPicture = 0x155,
+    kTextBackdropPicture = 0x156,
+};
+
+enum KavroTextEventId : com::DispId {
+    kTextEventMouseDown = -605,
+    kTextEventMouseMove = -606,
+    kTextEventMouseUp = -607,
+    kTextEventReadyStateChange = -609,
+    kTextEventClick = 1,
+    kTextEventDblClick = 2,
+    kTextEventMouseEnter = 3,
+    kTextEventMouseLeave = 4,
+    kTextEventLinkClick = 8,
+    kTextEventFrameClick = 9,
+    kTextEventWordClick = 10,
+    kTextEventSelection = 11,
+    kTextEventLinkEnter = 12,
+    kTextEventLinkLeave = 13,
+    kTextEventFormatted = 14,
+    kTextEventFrameLoaded = 15,
+    kTextEventBackdropLoaded = 16,
+    kTextEventAsyncProgress = 17,
+    kTextEventLineClick = 18,
+};
+
+constexpr std::string_view kKavroTextProgId = "KavroText.KavroText.1";
+constexpr std::string_view kKavroTextVersionIndependentProgId = "KavroText.KavroText";
+constexpr std::string_view kKavroTextDescription = "KavroText Control V2.0";
+// The name the application's screens create the control by.
+constexpr std::string_view kKavroTextScreenName = "KAVROTEXTLibCtl.KavroText";
+// OLEMISC_RECOMPOSEONRESIZE, CANTLINKINSIDE, INSIDEOUT, ACTIVATEWHENVISIBLE, SETCLIENTSITEFIRST.
+constexpr uint32_t kKavroTextMiscStatus = 131473;
+constexpr int kKavroTextToolboxBitmap = 201;
+
+// The message a window answers with its control's IUnknown (one reference, the caller's).
+constexpr uint32_t WM_GETCONTROLUNKNOWN = 0x0BED;
+
+} // namespace hypertext
