@@ -6,6 +6,7 @@
 #include "app/screens/frm_startup.h"
 #include "app/screens/frm_the_end.h"
 #include "app/screens/frm_web_warn.h"
+#include "lesson/lesson_form.h"
 
 #include <memory>
 
@@ -46,6 +47,10 @@ const FormEntry kProgramForms[] = {
     {"frmTheEnd",
      [](forms::Application& a, ProgramParts& p) -> FormPointer {
          return std::make_unique<frmTheEnd>(a, p.state);
+     }},
+    {lesson::kLessonFormName,
+     [](forms::Application& a, ProgramParts& p) -> FormPointer {
+         return std::make_unique<lesson::frmLesson>(a, p.state, p.lesson, p.movie);
      }},
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/base/result.h"
 #include "platform/com/object_creator.h"
+#include "platform/forms/call_observer.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_slot.h"
 #include "platform/forms/help_engine.h"
@@ -78,6 +79,10 @@ public:
     ShellExecutor& Shell() { return *m_services.shell; }
     const std::string& Title() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
+    // Told of every call made on a control by name (none by default); the watcher must outlive
+    // the application or be taken away first.
+    void SetCallObserver(CallObserver* observer) { m_callObserver = observer; }
+    CallObserver* Observer() const { return m_callObserver; }
 
     // A message box under the program's title, modal to the active form. Answers kAnswerOk.
     int MsgBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok,
@@ -156,6 +161,7 @@ private:
     std::vector<Form*> m_activationOrder;
     std::vector<std::function<void()>> m_endActions;
     bool m_ended = false;
+    CallObserver* m_callObserver = nullptr;
 
     friend class Form;
 };

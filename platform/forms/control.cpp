@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include "platform/com/names.h"
+#include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -13,6 +14,11 @@ namespace {
 
 base::Failure Missing() {
     return base::Failure{kNoSuchControl};
+}
+
+void Tell(Control& control, CallKind kind, std::string_view member, std::span<const com::Variant> arguments) {
+    if (CallObserver* observer = control.Owner().App().Observer())
+        observer->BeforeCall(control, kind, member, arguments);
 }
 
 } // namespace
@@ -229,6 +235,7 @@ const ExtenderEntry* FindExtender(std::string_view name, uint32_t features) {
 } // namespace
 
 base::Result<com::Variant> Control::Get(std::string_view name, std::span<com::Variant> arguments) {
+    Tell(*this, CallKind::Get, name, arguments);
     if (m_missing)
         return Missing();
     if (const ExtenderEntry* entry = FindExtender(name, m_features); entry && arguments.empty())
@@ -250,6 +257,7 @@ base::Result<void> Control::Put(std::string_view name, const com::Variant& value
 }
 
 base::Result<void> Control::Put(std::string_view name, std::span<com::Variant> arguments) {
+    Tell(*this, CallKind::Put, name, arguments);
     if (m_missing)
         return Missing();
     if (arguments.empty())
@@ -268,6 +276,7 @@ base::Result<void> Control::Put(std::string_view name, std::span<com::Variant> a
 }
 
 base::Result<com::Variant> Control::Call(std::string_view name, std::span<com::Variant> arguments) {
+    Tell(*this, CallKind::Method, name, arguments);
     if (m_missing)
         return Missing();
     if (com::SameName(name, "Move") && Has(kFeaturePlacement)) {
