@@ -75,8 +75,8 @@ NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
         m_packed[i] = (uint32_t(i) << 24) | (uint32_t(m_red[i]) << 16) | (uint32_t(m_green[i]) << 8) |
                       uint32_t(m_blue[i]);
     }
-    // Room for a photograph's lists (about four entries a cell, padded to eight, for half the
-    // cells), so the run is seldom moved; pages are only touched as lists are written.
+    // Room for a photograph's lists (about four entries a cell, padded to four or eight, for half
+    // the cells), so the run is seldom moved; pages are only touched as lists are written.
     m_cellCandidates.reserve(size_t(kCellCount) * kCellGroup * 2);
 }
 

@@ -5,7 +5,7 @@
 // the entries that can be nearest to some colour of the block are listed: an entry whose least
 // distance to the block exceeds another entry's greatest distance never can. The first time a
 // colour falls in a cell, the cell's list is drawn the same way from its block's. A photograph's
-// cells list about four entries each, so a search is one group of eight multiply-adds.
+// cells list about four entries each, so most searches are one group of four multiply-adds.
 
 #include "platform/codec/dib_layout.h"
 
