@@ -40,11 +40,14 @@ base::HRESULT KavroBackdrop::LoadProgress(uintptr_t data) {
     if (!notice)
         return base::E_POINTER;
     base::GlobalBlock received(notice->data);
+    // Notices never arrive under the engine lock, so each AsyncProgress goes out where it stands:
+    // its handler still reads ReadyState 1, and sees the picture or palette not yet applied.
     auto progress = [this, notice](base::HRESULT code) {
         QueueEvent(kDispIdAsyncProgress,
                    {com::Variant::FromI4(static_cast<int32_t>(notice->done)),
                     com::Variant::FromI4(static_cast<int32_t>(notice->total)),
                     com::Variant::FromI4(static_cast<int32_t>(static_cast<uint32_t>(code) & 0xFFFF))});
+        FlushEvents();
     };
     progress(notice->result);
     bool failed = base::Failed(notice->result);
@@ -100,6 +103,9 @@ base::HRESULT KavroBackdrop::StartLoad(LoadKind kind, const std::string& path) {
             loader.SetLoaderThumbnail(static_cast<codec::Thumbnail>(m_thumbnail));
         loader.KeepModuleWhileDownloading(m_counted ? &m_counted->Owner() : nullptr);
         Decoding decoding = kind == LoadKind::Frame ? Decoding::Progressive : Decoding::Undecoded;
+        // ReadyStateChange goes out before the load starts (no lock is held here), so its handler
+        // reads 1 even when a local file is read to its end inside the start.
+        FlushEvents();
         base::Result<LoadStart> started = FrameLoader::LoadFrameSource(std::move(*made), path, decoding);
         if (started)
             return base::S_OK;

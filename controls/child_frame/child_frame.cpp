@@ -172,6 +172,7 @@ void ChildFrame::OnClientSiteChanged(com::IOleClientSite* site) {
 
 void ChildFrame::FireActions(MouseActions actions, user::WPARAM keyFlags, user::LPARAM point) {
     com::ComPtr<com::IUnknown> keep = KeepAlive();
+    BeginReports();
     ButtonShift buttonShift = KeyFlagsToButtonShift(keyFlags);
     int32_t x = PointX(point);
     int32_t y = PointY(point);

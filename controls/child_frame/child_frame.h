@@ -93,6 +93,9 @@ protected:
     virtual void OnLeavingBackdrop() {}
     // The site went (after TalkDetach): the animation stops here.
     virtual void OnLeftSite() {}
+    // Runs first in every FireActions, whatever the mask holds (the scroll takes its reported value
+    // here, so that a put that fires nothing still leaves it current).
+    virtual void BeginReports() {}
     // The control's second byte of MouseActions, after the shared events.
     virtual void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) {
         (void)actions;

@@ -179,11 +179,17 @@ base::HRESULT KavroScroll::Clear(com::DispatchCall&) {
 
 // ---- Events ----
 
-void KavroScroll::FireOwnActions(MouseActions actions, ButtonShift, int32_t, int32_t) {
+// Every report takes the value, even one that fires nothing: a range put that pushes the value
+// while the bar is not ready leaves ThumbPosition current, so later steps report from it.
+void KavroScroll::BeginReports() {
     int32_t value = m_engine.Value();
-    int32_t increment =
-        static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(m_thumbPosition));
+    m_increment = static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(m_thumbPosition));
     m_thumbPosition = value;
+}
+
+void KavroScroll::FireOwnActions(MouseActions actions, ButtonShift, int32_t, int32_t) {
+    const int32_t value = m_thumbPosition;
+    const int32_t increment = m_increment;
     auto fireStep = [&](com::DispId dispid) {
         com::Variant arguments[] = {com::Variant::FromI4(value), com::Variant::FromI4(increment)};
         FireEvent(dispid, arguments);

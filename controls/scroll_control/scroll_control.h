@@ -64,6 +64,7 @@ public:
 protected:
     // ChildFrame
     IKavroTalk* TalkSelf() override { return this; }
+    void BeginReports() override;
     void FireOwnActions(MouseActions actions, ButtonShift buttonShift, int32_t x, int32_t y) override;
     std::span<const com::MessageRoute> MessageRoutes() const override;
     // FramedChild
@@ -86,6 +87,8 @@ private:
     ScrollEngine m_engine;
     std::unique_ptr<com::ModuleObject> m_counted;
     int32_t m_thumbPosition = 0;
+    // The value's change since the report before (the events' Increment).
+    int32_t m_increment = 0;
     int32_t m_minValue = 0;
     int32_t m_maxValue = 100;
     int32_t m_lineInc = 1;

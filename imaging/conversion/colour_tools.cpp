@@ -9,6 +9,9 @@
 namespace imaging {
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "the row kernels load and store words little-endian");
+
 // A memory context compatible with the screen, for asking about the display.
 class ScreenContext {
 public:
@@ -64,6 +67,42 @@ uint16_t Load16(const uint8_t* at) {
 void Store16(uint8_t* at, uint32_t value) {
     auto narrow = static_cast<uint16_t>(value);
     std::memcpy(at, &narrow, 2);
+}
+
+// The two common 16-bit layouts: where red starts and how many bits green keeps.
+struct Layout565 {
+    static constexpr int kRedShift = 11;
+    static constexpr int kGreenBits = 6;
+};
+struct Layout555 {
+    static constexpr int kRedShift = 10;
+    static constexpr int kGreenBits = 5;
+};
+
+template <class Layout> constexpr uint64_t PackBgr(uint32_t blue, uint32_t green, uint32_t red) {
+    return (red >> 3 << Layout::kRedShift) | (green >> (8 - Layout::kGreenBits) << 5) | (blue >> 3);
+}
+
+// One row of 24-bit pixels packed into 16 bits, four pixels at a time: their twelve bytes come in
+// as three 32-bit words and the four results go out as one 64-bit word. The pixels past the last
+// whole group go one at a time.
+template <class Layout>
+__attribute__((target_clones("avx2", "default"))) void PackRow(const uint8_t* in, uint8_t* out,
+                                                               int32_t width) {
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4, in += 12, out += 8) {
+        uint32_t a, b, c;
+        std::memcpy(&a, in, 4);
+        std::memcpy(&b, in + 4, 4);
+        std::memcpy(&c, in + 8, 4);
+        const uint64_t packed = PackBgr<Layout>(a & 0xFF, a >> 8 & 0xFF, a >> 16 & 0xFF) |
+                                PackBgr<Layout>(a >> 24, b & 0xFF, b >> 8 & 0xFF) << 16 |
+                                PackBgr<Layout>(b >> 16 & 0xFF, b >> 24, c & 0xFF) << 32 |
+                                PackBgr<Layout>(c >> 8 & 0xFF, c >> 16 & 0xFF, c >> 24) << 48;
+        std::memcpy(out, &packed, sizeof packed);
+    }
+    for (; x < width; ++x, in += 3, out += 2)
+        Store16(out, static_cast<uint32_t>(PackBgr<Layout>(in[0], in[1], in[2])));
 }
 
 } // namespace
@@ -160,13 +199,9 @@ void Convert24To16(int32_t width, int32_t rows, uint8_t* destination, const uint
         const uint8_t* in = source + static_cast<uint64_t>(row) * sourceStride;
         uint8_t* out = destination + static_cast<uint64_t>(row) * destinationStride;
         if (masks == kMasks565) {
-            for (int32_t x = 0; x < width; ++x, in += 3, out += 2)
-                Store16(out,
-                        (uint32_t{in[2]} >> 3 << 11) | (uint32_t{in[1]} >> 2 << 5) | (uint32_t{in[0]} >> 3));
+            PackRow<Layout565>(in, out, width);
         } else if (masks == kMasks555) {
-            for (int32_t x = 0; x < width; ++x, in += 3, out += 2)
-                Store16(out,
-                        (uint32_t{in[2]} >> 3 << 10) | (uint32_t{in[1]} >> 3 << 5) | (uint32_t{in[0]} >> 3));
+            PackRow<Layout555>(in, out, width);
         } else {
             Channel red = ChannelOf(masks.red), green = ChannelOf(masks.green), blue = ChannelOf(masks.blue);
             for (int32_t x = 0; x < width; ++x, in += 3, out += 2)

@@ -1,6 +1,7 @@
 #include "platform/codec/nearest_colour_finder.h"
 
 #include <algorithm>
+#include <new>
 
 namespace codec {
 namespace {
@@ -57,13 +58,16 @@ uint32_t CollectMarked(const uint32_t* keep, int count, const uint32_t* packed, 
 // The search for callers built for the oldest processors, with the widest vectors there are.
 __attribute__((target_clones("avx2", "default"))) uint8_t
 SearchWithWideVectors(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green, uint8_t blue) {
-    return SearchPackedEntries(candidates, length, red, green, blue);
+    return SearchPackedEntries<BlockLanes>(candidates, length, red, green, blue);
 }
 
 } // namespace
 
 NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
-    : m_cellLists(kCellCount, kUnlisted), m_blockLists(kBlockCount) {
+    : m_cellLists(static_cast<uint32_t*>(std::calloc(kCellCount, sizeof(uint32_t)))),
+      m_blockLists(kBlockCount) {
+    if (!m_cellLists)
+        throw std::bad_alloc();
     for (int i = 0; i < kColourTableEntries; ++i) {
         m_red[i] = table[size_t(i)].red;
         m_green[i] = table[size_t(i)].green;
@@ -71,7 +75,9 @@ NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
         m_packed[i] = (uint32_t(i) << 24) | (uint32_t(m_red[i]) << 16) | (uint32_t(m_green[i]) << 8) |
                       uint32_t(m_blue[i]);
     }
-    m_cellCandidates.reserve(size_t(1) << 16);
+    // Room for a photograph's lists (about four entries a cell, padded to four or eight, for half
+    // the cells), so the run is seldom moved; pages are only touched as lists are written.
+    m_cellCandidates.reserve(size_t(kCellCount) * kCellGroup * 2);
 }
 
 void NearestColourFinder::FillBlockList(uint32_t block) {
@@ -82,7 +88,7 @@ void NearestColourFinder::FillBlockList(uint32_t block) {
     MarkCandidates(m_red, m_green, m_blue, kColourTableEntries, low, 32, keep);
     uint32_t chosen[kColourTableEntries];
     const uint32_t length = CollectMarked(keep, kColourTableEntries, m_packed, chosen);
-    const uint32_t padded = Padded(length);
+    const uint32_t padded = Padded<kBlockGroup>(length);
     list = BlockList{uint32_t(m_blockPacked.size()), length, true};
     for (uint32_t i = 0; i < padded; ++i) {
         const uint32_t packed = chosen[std::min(i, length - 1)];
@@ -95,25 +101,27 @@ void NearestColourFinder::FillBlockList(uint32_t block) {
 
 uint8_t NearestColourFinder::NearestOnce(uint8_t red, uint8_t green, uint8_t blue) {
     const BlockList& list = ListBlock((uint32_t(red >> 5) << 6) | (uint32_t(green >> 5) << 3) | (blue >> 5));
-    return SearchWithWideVectors(m_blockPacked.data() + list.start, Padded(list.length), red, green, blue);
+    return SearchWithWideVectors(m_blockPacked.data() + list.start, Padded<kBlockGroup>(list.length), red,
+                                 green, blue);
 }
 
 uint32_t NearestColourFinder::ListCell(uint32_t cell) {
     // No entry outside the list of the cell's block can be nearest inside the cell.
     const BlockList& block = ListBlock(((cell >> 12) << 6) | (((cell >> 7) & 7) << 3) | ((cell >> 2) & 7));
-    const int padded = int(Padded(block.length));
+    const int blockPadded = int(Padded<kBlockGroup>(block.length));
     const int32_t low[3] = {int32_t(cell >> 10) << 3, int32_t((cell >> 5) & 31) << 3,
                             int32_t(cell & 31) << 3};
     // The padding repeats the last entry; only the marks of the first length entries are read.
     uint32_t keep[kColourTableEntries];
     MarkCandidates(m_blockRed.data() + block.start, m_blockGreen.data() + block.start,
-                   m_blockBlue.data() + block.start, padded, low, 8, keep);
+                   m_blockBlue.data() + block.start, blockPadded, low, 8, keep);
     uint32_t chosen[kColourTableEntries];
     const uint32_t length =
         CollectMarked(keep, int(block.length), m_blockPacked.data() + block.start, chosen);
-    // Padded like the block lists, so that the search goes a whole group at a time.
-    const uint32_t list = (uint32_t(m_cellCandidates.size()) << kLengthBits) | Padded(length);
-    for (uint32_t i = 0; i < Padded(length); ++i)
+    // Padded, so that the search goes a whole group at a time.
+    const uint32_t padded = Padded<kCellGroup>(length);
+    const uint32_t list = (uint32_t(m_cellCandidates.size()) << kLengthBits) | padded;
+    for (uint32_t i = 0; i < padded; ++i)
         m_cellCandidates.push_back(chosen[std::min(i, length - 1)]);
     m_cellLists[cell] = list;
     return list;

@@ -5,33 +5,41 @@
 // the entries that can be nearest to some colour of the block are listed: an entry whose least
 // distance to the block exceeds another entry's greatest distance never can. The first time a
 // colour falls in a cell, the cell's list is drawn the same way from its block's. A photograph's
-// cells list about four entries each, so a search is one group of eight multiply-adds.
+// cells list about four entries each, so most searches are one group of four multiply-adds.
 
 #include "platform/codec/dib_layout.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace codec {
 
-constexpr uint32_t kPackedGroup = 8;
+// Cell lists are searched four entries at a time: most hold four or fewer, and four lanes fold
+// to their least in two steps. Block lists, longer, go eight at a time.
+using CellLanes = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+using BlockLanes = uint32_t __attribute__((vector_size(8 * sizeof(uint32_t))));
+constexpr uint32_t kCellGroup = sizeof(CellLanes) / sizeof(uint32_t);
+constexpr uint32_t kBlockGroup = sizeof(BlockLanes) / sizeof(uint32_t);
 
 // The finder's search over a list of packed entries (index << 24 | red << 16 | green << 8 |
-// blue) whose length is a multiple of kPackedGroup, eight entries at a time. Each entry's key is
-// its squared distance above its index, so the least key is the nearest entry and, among equally
+// blue) whose length is a multiple of kGroup, kGroup entries at a time. Each entry's key is its
+// squared distance above its index, so the least key is the nearest entry and, among equally
 // near ones, the lowest index; padding repeats an entry and changes no least key. Inline, so that
 // a caller built for wider vectors (target_clones) searches with them.
+template <class Lanes>
 inline uint8_t SearchPackedEntries(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green,
                                    uint8_t blue) {
-    using Lanes = uint32_t __attribute__((vector_size(kPackedGroup * sizeof(uint32_t))));
-    using HalfLanes = uint32_t __attribute__((vector_size(kPackedGroup / 2 * sizeof(uint32_t))));
+    constexpr uint32_t kGroup = sizeof(Lanes) / sizeof(uint32_t);
+    using FourLanes = CellLanes;
     const Lanes r = Lanes{} + uint32_t{red};
     const Lanes g = Lanes{} + uint32_t{green};
     const Lanes b = Lanes{} + uint32_t{blue};
     Lanes best = ~Lanes{};
-    for (uint32_t i = 0; i < length; i += kPackedGroup) {
+    for (uint32_t i = 0; i < length; i += kGroup) {
         Lanes packed;
         std::memcpy(&packed, candidates + i, sizeof packed);
         // Differences wrap as unsigned numbers; their squares are still exact.
@@ -41,14 +49,20 @@ inline uint8_t SearchPackedEntries(const uint32_t* candidates, uint32_t length, 
         const Lanes key = ((dr * dr + dg * dg + db * db) << 8) | (packed >> 24);
         best = key < best ? key : best;
     }
-    HalfLanes half = __builtin_shufflevector(best, best, 0, 1, 2, 3);
-    const HalfLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
-    half = high < half ? high : half;
-    HalfLanes swapped = __builtin_shufflevector(half, half, 2, 3, 0, 1);
-    half = swapped < half ? swapped : half;
-    swapped = __builtin_shufflevector(half, half, 1, 0, 3, 2);
-    half = swapped < half ? swapped : half;
-    return uint8_t(half[0]);
+    FourLanes four;
+    if constexpr (kGroup == 8) {
+        four = __builtin_shufflevector(best, best, 0, 1, 2, 3);
+        const FourLanes high = __builtin_shufflevector(best, best, 4, 5, 6, 7);
+        four = high < four ? high : four;
+    } else {
+        static_assert(kGroup == 4);
+        four = best;
+    }
+    FourLanes swapped = __builtin_shufflevector(four, four, 2, 3, 0, 1);
+    four = swapped < four ? swapped : four;
+    swapped = __builtin_shufflevector(four, four, 1, 0, 3, 2);
+    four = swapped < four ? swapped : four;
+    return uint8_t(four[0]);
 }
 
 class NearestColourFinder {
@@ -61,8 +75,8 @@ public:
         uint32_t list = m_cellLists[cell];
         if (list == kUnlisted)
             list = ListCell(cell);
-        return SearchPackedEntries(m_cellCandidates.data() + (list >> kLengthBits), list & kLengthMask, red,
-                                   green, blue);
+        return SearchPackedEntries<CellLanes>(m_cellCandidates.data() + (list >> kLengthBits),
+                                              list & kLengthMask, red, green, blue);
     }
 
     // For colours that each fall in a cell of their own (the means of histogram cells): searches
@@ -72,10 +86,11 @@ public:
 private:
     static constexpr int kCellCount = 32 * 32 * 32;
     static constexpr int kBlockCount = 8 * 8 * 8;
-    // A cell's list is its start in the cell run above its length (0 to 256, padding included).
+    // A cell's list is its start in the cell run above its length (4 to 256, padding included),
+    // so no list is 0, which marks a cell not yet listed.
     static constexpr int kLengthBits = 9;
     static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
-    static constexpr uint32_t kUnlisted = UINT32_MAX;
+    static constexpr uint32_t kUnlisted = 0;
 
     struct BlockList {
         uint32_t start = 0;
@@ -83,8 +98,8 @@ private:
         bool listed = false;
     };
 
-    static constexpr uint32_t Padded(uint32_t length) {
-        return (length + kPackedGroup - 1) / kPackedGroup * kPackedGroup;
+    template <uint32_t kGroup> static constexpr uint32_t Padded(uint32_t length) {
+        return (length + kGroup - 1) / kGroup * kGroup;
     }
     uint32_t ListCell(uint32_t cell);
     const BlockList& ListBlock(uint32_t block) {
@@ -99,11 +114,17 @@ private:
     int32_t m_green[kColourTableEntries];
     int32_t m_blue[kColourTableEntries];
     uint32_t m_packed[kColourTableEntries];
-    std::vector<uint32_t> m_cellLists;
+    // Zeroed memory straight from the allocator: a finder that only answers NearestOnce touches
+    // none of it.
+    struct FreeMemory {
+        void operator()(uint32_t* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<uint32_t[], FreeMemory> m_cellLists;
     std::vector<uint32_t> m_cellCandidates;
     std::vector<BlockList> m_blockLists;
     // The block lists, one channel to an array and packed, each list padded to a multiple of
-    // kPackedGroup with copies of its last entry; the cell lists are padded the same way.
+    // kBlockGroup with copies of its last entry; the cell lists are padded to kCellGroup the same
+    // way.
     std::vector<int32_t> m_blockRed;
     std::vector<int32_t> m_blockGreen;
     std::vector<int32_t> m_blockBlue;

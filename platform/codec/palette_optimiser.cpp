@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
+#include <span>
 
 namespace codec {
 namespace {
@@ -53,9 +56,18 @@ struct CellMoments {
 // from the origin to it, so any box's sums come from its eight corners. One cell's moments lie
 // together, so counting a pixel and reading a corner touch one place.
 struct Moments {
-    std::vector<CellMoments> cells;
+    // Zeroed memory straight from the allocator, which a picture's few colours touch only in part.
+    struct FreeMemory {
+        void operator()(CellMoments* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<CellMoments[], FreeMemory> memory{
+        static_cast<CellMoments*>(std::calloc(kCells, sizeof(CellMoments)))};
+    std::span<CellMoments> cells{memory.get(), memory ? size_t(kCells) : 0};
 
-    Moments() : cells(kCells) {}
+    Moments() {
+        if (!memory)
+            throw std::bad_alloc();
+    }
 
     void Add(Rgb colour) {
         CellMoments& cell =

@@ -80,31 +80,37 @@ private:
 };
 
 // A view's rows as blue, green, red bytes, for loops that read many pixels: 24-bit rows as they
-// are, rows of the other depths converted one at a time into a row of its own (so a row stays
-// valid only until the next is asked for).
+// are, rows of the other depths converted one at a time into rows of its own. A converted row
+// stays valid until rowsKept more rows have been asked for.
 class BgrRows {
 public:
-    explicit BgrRows(const ImageView& source) : m_source(source), m_read(source) {
-        if (source.bitCount != 24)
-            m_converted.resize(size_t(source.width) * 3);
+    explicit BgrRows(const ImageView& source, int rowsKept = 1) : m_source(source), m_read(source) {
+        if (source.bitCount != 24) {
+            m_rowBytes = size_t(source.width) * 3;
+            m_converted.resize(m_rowBytes * size_t(rowsKept > 1 ? rowsKept : 1));
+        }
     }
     const uint8_t* Row(int y) {
         const uint8_t* row = m_source.Row(y);
         if (m_converted.empty())
             return row;
+        uint8_t* converted = m_converted.data() + m_next * m_rowBytes;
+        m_next = (m_next + 1) % (m_converted.size() / m_rowBytes);
         for (int x = 0; x < m_source.width; ++x) {
             Rgb colour = m_read(row, x);
-            m_converted[size_t(x) * 3] = colour.blue;
-            m_converted[size_t(x) * 3 + 1] = colour.green;
-            m_converted[size_t(x) * 3 + 2] = colour.red;
+            converted[size_t(x) * 3] = colour.blue;
+            converted[size_t(x) * 3 + 1] = colour.green;
+            converted[size_t(x) * 3 + 2] = colour.red;
         }
-        return m_converted.data();
+        return converted;
     }
 
 private:
     ImageView m_source;
     PixelReader m_read;
     std::vector<uint8_t> m_converted;
+    size_t m_rowBytes = 0;
+    size_t m_next = 0;
 };
 
 // Bytes a row of the view must at least hold (no padding asked for: views may be packed).

@@ -225,6 +225,28 @@ TEST(CodecColourReduction, SixteenBitSourceThroughItsMasks) {
     EXPECT_EQ(target.pixels, (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// Rows of other depths are converted as they are read, two at a time while the dithering runs
+// two rows together: a 32-bit copy of a picture dithers exactly as the picture does.
+TEST(CodecColourReduction, DitheringA32BitSourceMatchesIts24BitPicture) {
+    TestImage image = PhotoLike(45, 9, 8);
+    std::vector<uint8_t> wide;
+    for (size_t i = 0; i < image.pixels.size(); i += 3)
+        wide.insert(wide.end(), {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], 0x55});
+    ImageView source = View24(image);
+    source.bitCount = 32;
+    source.rows = wide.data();
+    source.stride = size_t(image.width) * 4;
+    std::mt19937 random(31);
+    ColourTable table;
+    for (auto& entry : table)
+        entry = RgbQuad{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+    Target fromWide(image.width, image.height);
+    Target fromPicture(image.width, image.height);
+    ASSERT_TRUE(ReduceToTable(source, table, fromWide.view, Dither::Yes).Ok());
+    ASSERT_TRUE(ReduceToTable(View24(image), table, fromPicture.view, Dither::Yes).Ok());
+    EXPECT_EQ(fromWide.pixels, fromPicture.pixels);
+}
+
 TEST(CodecColourReduction, MismatchedViewsAreRefused) {
     TestImage image = Gradient24(8, 8);
     ColourTable table{};

@@ -43,6 +43,45 @@ TEST(CodecExpansion, EachIndexBecomesItsTableColour) {
     EXPECT_EQ(ExpandTo24(source.View(), wrongSize.MutableView()).Error(), kBadParameter);
 }
 
+// Widths around the group of eight pixels the row kernel takes at once: each pixel its entry's
+// colour, and nothing written past a row (the canary bytes after it stay).
+TEST(CodecExpansion, EveryWidthAroundTheGroupStopsAtTheRowEnd) {
+    constexpr uint8_t kCanary = 0xBB;
+    constexpr size_t kCanaryBytes = 8;
+    TestImage image = Stripes8(40, 3, 256);
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 23, 40}) {
+        SCOPED_TRACE(width);
+        ImageView source;
+        source.width = width;
+        source.height = image.height;
+        source.bitCount = 8;
+        source.colourTable = image.table.data();
+        source.rows = image.pixels.data();
+        source.stride = size_t(image.width);
+        source.topFirst = true;
+        std::vector<uint8_t> rows((size_t(width) * 3 + kCanaryBytes) * size_t(image.height), kCanary);
+        MutableImageView target;
+        target.width = width;
+        target.height = image.height;
+        target.bitCount = 24;
+        target.rows = rows.data();
+        target.stride = size_t(width) * 3 + kCanaryBytes;
+        target.topFirst = true;
+        ASSERT_TRUE(ExpandTo24(source, target).Ok());
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* out = target.Row(y);
+            for (int x = 0; x < width; ++x) {
+                const RgbQuad& entry = image.table[image.Row(y)[x]];
+                ASSERT_EQ(out[3 * x], entry.blue) << x << "," << y;
+                ASSERT_EQ(out[3 * x + 1], entry.green) << x << "," << y;
+                ASSERT_EQ(out[3 * x + 2], entry.red) << x << "," << y;
+            }
+            for (size_t pad = 0; pad < kCanaryBytes; ++pad)
+                ASSERT_EQ(out[size_t(width) * 3 + pad], kCanary) << y;
+        }
+    }
+}
+
 TEST(CodecSmoothResize, HalvingAveragesEachTwoByTwoBlock) {
     TestImage image = PhotoLike(640, 480, 4);
     Frame source = FrameOf(image);

@@ -12,6 +12,7 @@
 #include "platform/user/input.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/paint.h"
+#include "tests/support/codec/picture_writers.h"
 
 #include <gmock/gmock.h>
 
@@ -316,6 +317,40 @@ TEST_F(ControlTest, FileLoadsReportProgressAndReadyState) {
     // A load that never starts leaves the control loaded, not loading.
     EXPECT_EQ(Get("ReadyState").AsI4(), 2);
     EXPECT_THAT(Events(), ElementsAre("ReadyStateChange", "ReadyStateChange"));
+    EXPECT_EQ(control->LoadBatch(), 0);
+}
+
+// A local file is read to its end inside the put, yet the load's first notice goes out before
+// it starts: each handler reads the ReadyState of its own moment.
+TEST_F(ControlTest, LocalLoadsFireReadyStateOneBeforeTheyStart) {
+    std::vector<uint8_t> palette(imaging::kRiffPaletteSize, 0);
+    struct Case {
+        const char* name;
+        const char* property;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"frame file", "FrameFile", codec::fixtures::WriteBmp(codec::fixtures::Gradient24(8, 6))},
+        {"palette file", "PaletteFile", palette},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string path = ::testing::TempDir() + "backdrop_first_notice.bin";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(row.bytes.data(), 1, row.bytes.size(), file);
+        std::fclose(file);
+        std::vector<std::string> seen;
+        host->Recorder().onEvent = [&](const container::RecordedEvent& event, std::span<com::Variant>) {
+            if (event.control == "Backdrop" && event.name != "Paint")
+                seen.push_back(event.name + " " + std::to_string(Get("ReadyState").AsI4()));
+        };
+        EXPECT_EQ(Put(row.property, com::Variant::FromString(path)), base::S_OK);
+        host->Recorder().onEvent = nullptr;
+        EXPECT_THAT(seen, ElementsAre("ReadyStateChange 1", "AsyncProgress 1", "ReadyStateChange 2"));
+        std::remove(path.c_str());
+    }
+    EXPECT_TRUE(control->Engine().HasCustomTable());
     EXPECT_EQ(control->LoadBatch(), 0);
 }
 

@@ -245,6 +245,61 @@ TEST_F(ScrollControlTest, RangePutsReclampAndRepaint) {
     EXPECT_EQ(scroll->Engine().ThumbRect().top, 40);
 }
 
+// A range put takes the value into ThumbPosition even when it fires nothing (the bar not ready
+// yet), so the steps of a reversed range report from the value the thumb stands at.
+TEST_F(ScrollControlTest, ReversedRangeSetBeforeTheFramesReportsItsSteps) {
+    AddScroll();
+    ASSERT_EQ(Put(kScrollMinValue, com::Variant::FromI4(100)), base::S_OK); // 100..100 pushes 0 to 100
+    ASSERT_EQ(Put(kScrollMaxValue, com::Variant::FromI4(0)), base::S_OK);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Get(kScrollThumbPosition).AsI4(), 100);
+    LoadVerticalBar();
+    EXPECT_EQ(scroll->Engine().ThumbRect().top, 40); // 100 stands at the top
+    struct Click {
+        const char* name;
+        int32_t y;
+        std::vector<std::string> events;
+    };
+    const Click clicks[] = {
+        {"second arrow", 95, {"MouseDown", "LineDown(99,-1)", "ThumbChange(99,-1)", "MouseUp"}},
+        {"track after the thumb", 80, {"MouseDown", "PageDown(89,-10)", "ThumbChange(89,-10)", "MouseUp"}},
+        {"first arrow", 5, {"MouseDown", "LineUp(90,1)", "ThumbChange(90,1)", "MouseUp"}},
+        {"track before the thumb", 11, {"MouseDown", "PageUp(100,10)", "ThumbChange(100,10)", "MouseUp"}},
+        {"first arrow at the top end", 5, {"MouseDown", "LineUp(100,0)", "MouseUp"}},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.name);
+        host->Recorder().Clear();
+        Send(user::WM_LBUTTONDOWN, 5, click.y, user::MK_LBUTTON);
+        Send(user::WM_LBUTTONUP, 5, click.y);
+        EXPECT_EQ(Events(), click.events);
+    }
+    ASSERT_EQ(Put(kScrollThumbPosition, com::Variant::FromI4(0)), base::S_OK);
+    EXPECT_EQ(scroll->Engine().ThumbRect().top, 100); // 0 stands at the bottom
+}
+
+// A range put that pushes the value fires ThumbChange with the change when the bar is ready, and
+// moves ThumbPosition silently when it is not; either way the next step reports from there.
+TEST_F(ScrollControlTest, RangePutThatMovesTheValueLeavesThumbPositionCurrent) {
+    AddScroll();
+    ASSERT_EQ(Put(kScrollThumbPosition, com::Variant::FromI4(70)), base::S_OK);
+    ASSERT_EQ(Put(kScrollMaxValue, com::Variant::FromI4(30)), base::S_OK);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Get(kScrollThumbPosition).AsI4(), 30);
+    LoadVerticalBar();
+    Send(user::WM_LBUTTONDOWN, 5, 5, user::MK_LBUTTON);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"MouseDown", "LineUp(29,-1)", "ThumbChange(29,-1)"}));
+    Send(user::WM_LBUTTONUP, 5, 5);
+    // Ready: 40..30 pushes 29 to 30, 40..0 keeps it, 20..0 pushes it to 20.
+    host->Recorder().Clear();
+    ASSERT_EQ(Put(kScrollMinValue, com::Variant::FromI4(40)), base::S_OK);
+    ASSERT_EQ(Put(kScrollMaxValue, com::Variant::FromI4(0)), base::S_OK);
+    ASSERT_EQ(Put(kScrollMinValue, com::Variant::FromI4(20)), base::S_OK);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"ThumbChange(30,1)", "ThumbChange(20,-10)"}));
+    EXPECT_EQ(Get(kScrollThumbPosition).AsI4(), 20);
+    EXPECT_EQ(scroll->Engine().ThumbRect().top, 40);
+}
+
 TEST_F(ScrollControlTest, ZeroStepsFireTheirEventsWithoutThumbChange) {
     AddScroll();
     LoadVerticalBar();
