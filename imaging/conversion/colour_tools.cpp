@@ -87,8 +87,7 @@ template <class Layout> constexpr uint64_t PackBgr(uint32_t blue, uint32_t green
 // as three 32-bit words and the four results go out as one 64-bit word. The pixels past the last
 // whole group go one at a time.
 template <class Layout>
-__attribute__((target_clones("avx2", "default"))) void PackRow(const uint8_t* in, uint8_t* out,
-                                                               int32_t width) {
+inline __attribute__((always_inline)) void PackRow(const uint8_t* in, uint8_t* out, int32_t width) {
     int32_t x = 0;
     for (; x + 4 <= width; x += 4, in += 12, out += 8) {
         uint32_t a, b, c;
@@ -103,6 +102,18 @@ __attribute__((target_clones("avx2", "default"))) void PackRow(const uint8_t* in
     }
     for (; x < width; ++x, in += 3, out += 2)
         Store16(out, static_cast<uint32_t>(PackBgr<Layout>(in[0], in[1], in[2])));
+}
+
+// Each layout's row as a function of its own, built for wider vectors too: multi-versioned
+// functions cannot be templates.
+__attribute__((target_clones("avx2", "default"))) void PackRow565(const uint8_t* in, uint8_t* out,
+                                                                  int32_t width) {
+    PackRow<Layout565>(in, out, width);
+}
+
+__attribute__((target_clones("avx2", "default"))) void PackRow555(const uint8_t* in, uint8_t* out,
+                                                                  int32_t width) {
+    PackRow<Layout555>(in, out, width);
 }
 
 } // namespace
@@ -199,9 +210,9 @@ void Convert24To16(int32_t width, int32_t rows, uint8_t* destination, const uint
         const uint8_t* in = source + static_cast<uint64_t>(row) * sourceStride;
         uint8_t* out = destination + static_cast<uint64_t>(row) * destinationStride;
         if (masks == kMasks565) {
-            PackRow<Layout565>(in, out, width);
+            PackRow565(in, out, width);
         } else if (masks == kMasks555) {
-            PackRow<Layout555>(in, out, width);
+            PackRow555(in, out, width);
         } else {
             Channel red = ChannelOf(masks.red), green = ChannelOf(masks.green), blue = ChannelOf(masks.blue);
             for (int32_t x = 0; x < width; ++x, in += 3, out += 2)
