@@ -11,6 +11,7 @@
 //
 // Everything here is evaluated at compile time, so the tables stay constant data.
 
+#include "app/joined_table.h"
 #include "platform/forms/control_declaration.h"
 
 #include <array>
@@ -72,20 +73,6 @@ constexpr DesignText PictureButtonDesign(std::string_view toolTip, int32_t zLeve
     if (!toolTip.empty())
         design.Append("\nToolTipText = String \"").Append(toolTip).Append("\"");
     return design;
-}
-
-// A screen's control table made of its own controls followed by shared ones (the navigation
-// bar), in that design order.
-template <size_t First, size_t Second>
-constexpr std::array<forms::ControlDeclaration, First + Second>
-JoinControls(const std::array<forms::ControlDeclaration, First>& first,
-             const std::array<forms::ControlDeclaration, Second>& second) {
-    std::array<forms::ControlDeclaration, First + Second> joined{};
-    for (size_t index = 0; index < First; ++index)
-        joined[index] = first[index];
-    for (size_t index = 0; index < Second; ++index)
-        joined[First + index] = second[index];
-    return joined;
 }
 
 } // namespace app

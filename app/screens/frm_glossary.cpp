@@ -77,7 +77,7 @@ constexpr std::array<forms::ControlDeclaration, 6> kOwnControls = {{
     {kScrollKind, "kscScroller", kNotInArray, DesignPixels(576, 141, 25, 257), kOutsideScrollDesign},
     {kImageKind, "kimLoading", kNotInArray, DesignPixels(544, 40, 49, 17), kLoadingDesign},
 }};
-constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
+constexpr auto kControls = JoinTables(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Glossary", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr std::array<forms::EventRoute, 6> kOwnRoutes = {{
@@ -88,7 +88,7 @@ constexpr std::array<forms::EventRoute, 6> kOwnRoutes = {{
     forms::On<&frmGlossary::ktxText_LineClick>("ktxText", "LineClick"),
     forms::On<&frmGlossary::ktxText_LinkClick>("ktxText", "LinkClick"),
 }};
-constexpr auto kRoutes = JoinRoutes(kOwnRoutes, kPointerRoutes);
+constexpr auto kRoutes = JoinTables(kOwnRoutes, kPointerRoutes);
 
 PlaceRect PlaceOf(const forms::Control& control) {
     return PlaceRect{control.Left(), control.Top(), control.Width(), control.Height()};

@@ -90,13 +90,13 @@ constexpr std::array<forms::ControlDeclaration, 10> kOwnControls = {{
     {kImageKind, kButtonArray, kNext, DesignPixels(502, 354, 20, 20), kNextDesign.View()},
     {kImageKind, kButtonArray, kPrevious, DesignPixels(86, 354, 20, 20), kPreviousDesign.View()},
 }};
-constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
+constexpr auto kControls = JoinTables(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Lesson Menu", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr std::array<forms::EventRoute, 1> kOwnRoutes = {{
     forms::On<&frmLessMenu::kimButton_Click>(kButtonArray, "Click"),
 }};
-constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
+constexpr auto kRoutes = JoinTables(JoinTables(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 ButtonLoad Shown(std::string_view tag = "") {
     return ButtonLoad{.Tag = tag, .Visible = true, .Enabled = true};

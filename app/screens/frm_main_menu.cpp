@@ -60,7 +60,7 @@ constexpr std::array<forms::ControlDeclaration, 7> kOwnControls = {{
     {kImageKind, kButtonArray, 105, DesignPixels(145, 94, 20, 20), kLessonMenuDesign.View()},
     {kImageKind, kButtonArray, 101, DesignPixels(296, 80, 20, 20), kUnusedButtonDesign.View()},
 }};
-constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
+constexpr auto kControls = JoinTables(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Main Menu", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr forms::EventRoute kRoutes[] = {

@@ -52,7 +52,7 @@ constexpr std::array<forms::ControlDeclaration, 7> kOwnControls = {{
     {kImageKind, kButtonArray, kSources, DesignPixels(274, 226, 113, 33), kLargeButtonDesign.View()},
     {kImageKind, kButtonArray, kHelpFinder, DesignPixels(338, 277, 113, 33), kLargeButtonDesign.View()},
 }};
-constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
+constexpr auto kControls = JoinTables(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Options", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr forms::EventRoute kRoutes[] = {

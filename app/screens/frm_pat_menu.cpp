@@ -60,7 +60,7 @@ constexpr std::array<forms::ControlDeclaration, 5> kOwnControls = {{
     {kTextKind, "ktxText", kNotInArray, DesignPixels(36, 55, 520, 330), kTextDesign},
     {kScrollKind, "kscScroller", kNotInArray, DesignPixels(577, 57, 25, 257), kOutsideScrollDesign},
 }};
-constexpr auto kControls = JoinControls(kOwnControls, NavigationBarControls());
+constexpr auto kControls = JoinTables(kOwnControls, NavigationBarControls());
 constexpr forms::FormDesign kDesign{"Patterns", 9600, 7200, false, 0x8000000F, kControls};
 
 constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
@@ -68,7 +68,7 @@ constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
     forms::On<&frmPatMenu::kscScroller_ThumbChange>("kscScroller", "ThumbChange"),
     forms::On<&frmPatMenu::ktxText_FrameClick>("ktxText", "FrameClick"),
 }};
-constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
+constexpr auto kRoutes = JoinTables(JoinTables(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 } // namespace
 

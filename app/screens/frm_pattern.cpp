@@ -57,8 +57,8 @@ constexpr std::array<forms::ControlDeclaration, 4> kPatternControls = {{
     {kScrollKind, "kscScroller", kNotInArray, DesignPixels(577, 57, 25, 237), kOutsideScrollDesign},
     {kImageKind, kButtonArray, kPrint, DesignPixels(563, 321, 20, 20), kPrintDesign.View()},
 }};
-constexpr auto kSuppliesTable = JoinControls(kSuppliesControls, NavigationBarControls());
-constexpr auto kPatternTable = JoinControls(kPatternControls, NavigationBarControls());
+constexpr auto kSuppliesTable = JoinTables(kSuppliesControls, NavigationBarControls());
+constexpr auto kPatternTable = JoinTables(kPatternControls, NavigationBarControls());
 
 // A pressed button shows its pressed frame only from the click on.
 constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
@@ -66,7 +66,7 @@ constexpr std::array<forms::EventRoute, 3> kOwnRoutes = {{
     forms::On<&frmPattern::kscScroller_ThumbChange>("kscScroller", "ThumbChange"),
     forms::On<&frmPattern::ktxText_LineClick>("ktxText", "LineClick"),
 }};
-constexpr auto kRoutes = JoinRoutes(kOwnRoutes, kPointerRoutes);
+constexpr auto kRoutes = JoinTables(kOwnRoutes, kPointerRoutes);
 
 } // namespace
 

@@ -80,7 +80,7 @@ constexpr forms::FormDesign kDesign{"Tips, Terms, Notes", 6750, 6750, true, 0x80
 constexpr std::array<forms::EventRoute, 1> kOwnRoutes = {{
     forms::On<&frmTips::kimButton_Click>(kButtonArray, "Click"),
 }};
-constexpr auto kRoutes = JoinRoutes(JoinRoutes(kOwnRoutes, kPointerRoutes), kPressRoute);
+constexpr auto kRoutes = JoinTables(JoinTables(kOwnRoutes, kPointerRoutes), kPressRoute);
 
 } // namespace
 

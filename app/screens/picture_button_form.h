@@ -15,6 +15,7 @@
 // Interface thread only.
 
 #include "app/button_click.h"
+#include "app/joined_table.h"
 #include "app/procedure.h"
 #include "app/program_state.h"
 #include "platform/forms/event_route.h"
@@ -64,18 +65,5 @@ inline constexpr std::array<forms::EventRoute, 2> kPointerRoutes = {{
 inline constexpr std::array<forms::EventRoute, 1> kPressRoute = {{
     forms::On<&PictureButtonForm::kimButton_MouseDown>("kimButton", "MouseDown"),
 }};
-
-// A form's own routes followed by shared ones.
-template <size_t First, size_t Second>
-constexpr std::array<forms::EventRoute, First + Second>
-JoinRoutes(const std::array<forms::EventRoute, First>& first,
-           const std::array<forms::EventRoute, Second>& second) {
-    std::array<forms::EventRoute, First + Second> joined{};
-    for (size_t index = 0; index < First; ++index)
-        joined[index] = first[index];
-    for (size_t index = 0; index < Second; ++index)
-        joined[First + index] = second[index];
-    return joined;
-}
 
 } // namespace app
