@@ -157,8 +157,8 @@ protected:
             const int thumbCentre = Pixels(videoBar.Left()) + kVideoThumbWidth / 2 +
                                     static_cast<int>((*value - *low) * int64_t{track} / (*high - *low));
             const int y = Pixels(videoBar.Top()) + Pixels(videoBar.Height()) / 2;
-            harness.Drag(user::POINT{thumbCentre, y}, user::POINT{thumbCentre + track / 4, y});
-            pass.tally.dragSeeks += SeeksIn(harness.TakeMediaCalls());
+            if (harness.Drag(user::POINT{thumbCentre, y}, user::POINT{thumbCentre + track / 4, y}))
+                pass.tally.dragSeeks += SeeksIn(harness.TakeMediaCalls());
         }
         for (int16_t button : {lesson::kButtonNextGraphic, lesson::kButtonPreviousGraphic})
             if (LessonButtonShown(button) && harness.Click("kimButton", button))
@@ -254,7 +254,6 @@ protected:
         for (const std::string& message : harness.TakeMessages())
             pass.Note(where, "message \"" + message + "\"");
         (void)harness.TakeMediaCalls();
-        harness.media.ClearLog();
         pass.boundaries.push_back(Boundary{where, harness.CountLiveResources()});
     }
 
@@ -281,6 +280,8 @@ protected:
         // Back to the first page for the next pass, as a user would turn back.
         for (int page = kMenuPages; page > 1; --page)
             (void)harness.ClickOn("frmLessMenu", "kimButton", kMenuPrevious);
+        if (harness.state->LessonMenuPage != 1)
+            pass.Note("the lesson menu", "Previous did not turn back to the first page");
     }
 
     bool ShowIndex() {
@@ -332,6 +333,7 @@ protected:
                 pass.Note(where, "the index did not show");
                 continue;
             }
+            // The text control reports a click on a link as LinkClick with the link's characters.
             auto* glossary = harness.App().Forms("frmGlossary").As<app::frmGlossary>();
             glossary->ktxText_LinkClick(kReferenceUserID, kReferenceLinkType, reference.start, reference.end);
             harness.session->Run();
@@ -350,7 +352,7 @@ TEST_F(LessonSoakTest, ThreePassesOverEveryLessonLeaveTheSameResourcesAtEachRetu
     for (int number = 1; number <= kPasses; ++number) {
         SCOPED_TRACE("pass " + std::to_string(number));
         Pass pass;
-        harness.SelectCommonGroups();
+        ASSERT_TRUE(harness.SelectCommonGroups());
         PlayFromTheMenu(pass);
         PlayFromTheIndex(pass);
         for (const std::string& problem : pass.problems)

@@ -38,10 +38,6 @@ size_t WindowsUnder(user::HWND parent) {
     return count;
 }
 
-} // namespace
-
-namespace {
-
 struct NamedCount {
     const char* name;
     long long (*count)(const LiveResources&);
@@ -213,8 +209,7 @@ std::string LessonHarness::Open() {
         bound->SetLibraryFile(procedure, libraryPath);
         bound->SetPreload(procedure, true);
     }
-    SelectCommonGroups();
-    if (state->ErrorHappened)
+    if (state->ErrorHappened || !SelectCommonGroups())
         return "the library controls do not take the library " + libraryPath;
     if (!App().Forms("frmLessMenu").Show())
         return "the lesson menu stand-in does not show";
@@ -230,11 +225,12 @@ std::string LessonHarness::Open() {
     return {};
 }
 
-void LessonHarness::SelectCommonGroups() {
+bool LessonHarness::SelectCommonGroups() {
     // As the attract screen and the lesson menu leave them.
     app::Procedure procedure(*state);
     mcom.SetGroupName(procedure, "MCOM");
     lcom.SetGroupName(procedure, "LCOM");
+    return !state->ErrorHappened;
 }
 
 std::string LessonHarness::AddVideosOfDatabase(mediatest::FakeMediaFile file) {
@@ -331,14 +327,12 @@ void LessonHarness::PressSpace() {
     session->Run();
 }
 
-void LessonHarness::Drag(user::POINT from, user::POINT to) {
+bool LessonHarness::Drag(user::POINT from, user::POINT to) {
     lesson::frmLesson* form = LessonForm();
-    if (!form)
-        return;
-    auto screen = [form](user::POINT point) {
-        (void)user::ClientToScreen(form->hWnd(), &point);
-        return point;
-    };
+    user::POINT origin{0, 0};
+    if (!form || !user::ClientToScreen(form->hWnd(), &origin))
+        return false;
+    auto screen = [origin](user::POINT point) { return user::POINT{origin.x + point.x, origin.y + point.y}; };
     user::InjectMouseMove(screen(from));
     user::InjectMouseButton(user::MouseButton::Left, true, screen(from));
     session->Run();
@@ -350,6 +344,7 @@ void LessonHarness::Drag(user::POINT from, user::POINT to) {
     }
     user::InjectMouseButton(user::MouseButton::Left, false, screen(to));
     session->Run();
+    return true;
 }
 
 bool LessonHarness::ClickOn(const std::string& form, const std::string& control, int16_t index) {

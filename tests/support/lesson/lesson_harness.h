@@ -98,8 +98,9 @@ public:
     // MCOM on LibMCom and LCOM on LibLCom, as start-up leaves them (Open does it). With Preload on
     // each selection reads the group's objects afresh; each preloaded object is handed out once
     // and then fetched from the file, so a long run that compares one pass with the next selects
-    // them again before each pass to start every pass from the same library state.
-    void SelectCommonGroups();
+    // them again before each pass to start every pass from the same library state. False when a
+    // selection failed.
+    [[nodiscard]] bool SelectCommonGroups();
     // Every Videos row of the opened database as a fake file of `file`'s kind, under the media
     // root and videos folder of the settings. Empty, or what failed.
     [[nodiscard]] std::string AddVideosOfDatabase(mediatest::FakeMediaFile file = {});
@@ -134,8 +135,8 @@ public:
     bool ClickAt(int x, int y);
     void PressSpace();
     // A pointer press at `from`, four moves on to `to` and the release there, in the lesson form's
-    // client coordinates; the program runs after each.
-    void Drag(user::POINT from, user::POINT to);
+    // client coordinates; the program runs after each. False when there is no lesson window.
+    bool Drag(user::POINT from, user::POINT to);
     // A click on a control of another loaded form (the lesson menu's buttons), a fake second after
     // the last, so that two clicks on one button are two clicks.
     bool ClickOn(const std::string& form, const std::string& control, int16_t index = forms::kNotInArray);
