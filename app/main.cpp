@@ -20,9 +20,13 @@
 #include "platform/user/window_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -90,11 +94,39 @@ private:
     std::unique_ptr<app::ProgramParts> m_parts;
 };
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Without a display nothing can be shown: the program says where it lies and how to start it.
+void TellHowToStart() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string folder = error ? std::string(".") : self.parent_path().string();
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))
+        std::fprintf(stderr,
+                     "tavelin: the display could not be opened (DISPLAY \"%s\", WAYLAND_DISPLAY \"%s\").\n",
+                     IsSet("DISPLAY") ? std::getenv("DISPLAY") : "",
+                     IsSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+    else
+        std::fprintf(stderr,
+                     "tavelin: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                     "is set).\n");
+    std::fprintf(stderr,
+                 "Tavelin is in %s.\n"
+                 "Start it from a terminal of a desktop session:\n"
+                 "    %s/tavelin\n"
+                 "or, without a desktop, on a virtual display of its own:\n"
+                 "    xvfb-run -a -s \"-screen 0 1024x768x24\" %s/tavelin\n",
+                 folder.c_str(), folder.c_str(), folder.c_str());
+}
+
 } // namespace
 
 int main() {
     if (!user::InitializeWindowSystem(user::BackendChoice::Sdl)) {
-        std::fprintf(stderr, "tavelin: there is no display to open a window on\n");
+        TellHowToStart();
         return 1;
     }
     // The host keeps exceptions inside each handler; this catches what escapes making the parts.

@@ -18,7 +18,15 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 echo "install-deps: installing ${missing[*]}"
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    # A fresh Debian installed with a root password has no sudo: say how to go on instead.
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "install-deps: packages are missing and sudo is not installed; run this once as root:" >&2
+        echo "    su -c '$here/install-deps.sh'" >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

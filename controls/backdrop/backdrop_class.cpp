@@ -90,8 +90,8 @@ const com::InterfaceInfo& KavroBackdrop::DispatchTable() {
         com::Property<K, &K::GetEnabled, &K::PutEnabled>("Enabled", kDispIdBackdropEnabled,
                                                          VariantType::Bool),
         com::PlainGet<K>("ReadyState", kDispIdBackdropReadyState, VariantType::I4, kReadyState),
-        com::Property<K, &K::GetBackColor, &K::PutBackColor>("BackColor", kDispIdBackdropBackColor,
-                                                             VariantType::I4),
+        com::OleColorProperty(com::Property<K, &K::GetBackColor, &K::PutBackColor>(
+            "BackColor", kDispIdBackdropBackColor, VariantType::I4)),
         com::Property<K, &K::GetFrameFile, &K::PutFrameFile>("FrameFile", kDispIdFrameFile,
                                                              VariantType::String),
         com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kDispIdUpdates, VariantType::Bool),

@@ -110,12 +110,14 @@ const com::InterfaceInfo& KavroButton::DispatchTable() {
                                                              VariantType::String),
         com::PlainProperty<K>("BackStyle", kButtonBackStyle, VariantType::I4, kBackStyle),
         com::PlainProperty<K>("ClickStyle", kButtonClickStyle, VariantType::I4, kClickStyle),
-        com::PlainProperty<K>("TextColor", kButtonTextColor, VariantType::I4, kTextColor),
+        com::OleColorProperty(
+            com::PlainProperty<K>("TextColor", kButtonTextColor, VariantType::I4, kTextColor)),
         com::PlainProperty<K>("HiLite", kButtonHiLite, VariantType::Bool, kHiLite),
-        com::PlainProperty<K>("HiLiteColor", kButtonHiLiteColor, VariantType::I4, kHiLiteColor),
+        com::OleColorProperty(
+            com::PlainProperty<K>("HiLiteColor", kButtonHiLiteColor, VariantType::I4, kHiLiteColor)),
         com::PlainProperty<K>("HiLiteWidth", kButtonHiLiteWidth, VariantType::I2, kHiLiteWidth),
-        com::PlainProperty<K>("TransparentColor", kButtonTransparentColor, VariantType::I4,
-                              kTransparentColor),
+        com::OleColorProperty(com::PlainProperty<K>("TransparentColor", kButtonTransparentColor,
+                                                    VariantType::I4, kTransparentColor)),
         com::PlainProperty<K>("LatchButton", kButtonLatchButton, VariantType::Bool, kLatchButton),
         com::PlainProperty<K>("ShadowText", kButtonShadowText, VariantType::Bool, kShadowText),
         com::Property<K, &K::GetCurrentFrame, &K::PutCurrentFrame>("CurrentFrame", kButtonCurrentFrame,

@@ -91,9 +91,11 @@ const com::InterfaceInfo& KavroLabel::DispatchTable() {
         com::PropertyGet("Window", kLabelWindow, VariantType::I4, Bind<K, &K::GetWindowHandle>()),
         com::Property<K, &K::GetCaption, &K::PutCaption>("Caption", kLabelCaption, VariantType::String),
         com::PlainProperty<K>("ZLevel", kLabelZLevel, VariantType::I4, ChildFrame::kZLevel),
-        com::PlainProperty<K>("TextColor", kLabelTextColor, VariantType::I4, kTextColor),
+        com::OleColorProperty(
+            com::PlainProperty<K>("TextColor", kLabelTextColor, VariantType::I4, kTextColor)),
         com::PlainProperty<K>("HiLite", kLabelHiLite, VariantType::Bool, kHiLite),
-        com::PlainProperty<K>("HiLiteColor", kLabelHiLiteColor, VariantType::I4, kHiLiteColor),
+        com::OleColorProperty(
+            com::PlainProperty<K>("HiLiteColor", kLabelHiLiteColor, VariantType::I4, kHiLiteColor)),
         com::PlainProperty<K>("HiLiteWidth", kLabelHiLiteWidth, VariantType::I2, kHiLiteWidth),
         com::PlainProperty<K>("HAlign", kLabelHAlign, VariantType::I4, kHAlign),
         com::PlainProperty<K>("VAlign", kLabelVAlign, VariantType::I4, kVAlign),
@@ -102,7 +104,8 @@ const com::InterfaceInfo& KavroLabel::DispatchTable() {
         com::Property<K, &K::GetLabelAutoSize, &K::PutLabelAutoSize>("AutoSize", kLabelAutoSize,
                                                                      VariantType::Bool),
         com::PlainProperty<K>("WordWrap", kLabelWordWrap, VariantType::Bool, kWordWrap),
-        com::PlainProperty<K>("BackColor", kLabelBackColor, VariantType::I4, kBackColor),
+        com::OleColorProperty(
+            com::PlainProperty<K>("BackColor", kLabelBackColor, VariantType::I4, kBackColor)),
         com::Property<K, &K::GetUpdates, &K::PutUpdates>("Updates", kLabelUpdates, VariantType::Bool),
         com::Method("Clear", kLabelClear, {}, VariantType::Empty, Bind<K, &K::Clear>()),
         com::Method("About", kLabelAbout, {}, VariantType::Empty, Bind<K, &K::About>()));

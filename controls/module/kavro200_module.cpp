@@ -9,6 +9,7 @@
 #include "controls/image_control/image_control_class.h"
 #include "controls/label_control/label_control_class.h"
 #include "controls/library_control/library_control_class.h"
+#include "controls/property_pages/property_pages.h"
 #include "controls/scroll_control/scroll_control_class.h"
 #include "platform/com/class_ids.h"
 
@@ -24,11 +25,25 @@ const com::ClassEntry kClasses[] = {
     {&KavroLabelClass(), &CreateKavroLabel, &KavroLabelScript},
     {&KavroScrollClass(), &CreateKavroScroll, &KavroScrollScript},
     {&KavroLibClass(), &CreateKavroLib, &KavroLibScript},
+    KavroScrollPropsEntry(),
+    KavroBackdropPropsEntry(),
+    KavroLabelPropsEntry(),
+    KavroButtonPropsEntry(),
+    KavroImagePropsEntry(),
 };
 
 const com::CoclassInfo* const kLibraryClasses[] = {
-    &KavroBackdropClass(), &KavroImageClass(),  &KavroButtonClass(),
-    &KavroLabelClass(),    &KavroScrollClass(), &KavroLibClass(),
+    &KavroBackdropClass(),
+    &KavroImageClass(),
+    &KavroButtonClass(),
+    &KavroLabelClass(),
+    &KavroScrollClass(),
+    &KavroLibClass(),
+    KavroScrollPropsEntry().coclass,
+    KavroBackdropPropsEntry().coclass,
+    KavroLabelPropsEntry().coclass,
+    KavroButtonPropsEntry().coclass,
+    KavroImagePropsEntry().coclass,
 };
 
 const com::LibraryInfo kLibrary{

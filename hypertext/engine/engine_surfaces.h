@@ -94,6 +94,9 @@ public:
                                                     int32_t style, base::ColorRef keyColor,
                                                     int32_t shrinkToWidth);
     bool HasFrameImage(int32_t frame) const;
+    // Frame n's entry (its image, style and key colour), or null when slot n has no image; a
+    // number outside 0..MaxFrames-1 has none. Valid until the slots change.
+    const imaging::Surface* FrameEntry(int32_t frame) const;
     std::optional<gdi::Size> FrameSize(int32_t frame) const;
     void FreeFrameImages();
     void ApplyFrameStyle(int32_t style, base::ColorRef keyColor);
@@ -101,7 +104,6 @@ public:
     void StretchFrame(int32_t frame, gdi::HDC dc, const RectXYWH& destination);
 
 private:
-    const imaging::Surface* FrameEntry(int32_t frame) const;
     // The drawing surface's clip box in its image's pixels.
     RectXYWH DrawingClipBox() const;
     // Copies entry source, from its left edge and row sourceTop, onto the drawing surface at the

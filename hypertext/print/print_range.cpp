@@ -6,6 +6,7 @@
 #include "hypertext/layout/format_all_lines.h"
 #include "hypertext/layout/record_lookup.h"
 #include "hypertext/paint/draw_text_line.h"
+#include "hypertext/print/print_frame_image.h"
 #include "hypertext/print/printer_fonts.h"
 #include "platform/gdi/gdi.h"
 
@@ -99,7 +100,8 @@ bool PrintJob::PrintFrame(const FrameRef& reference) {
     } else {
         m_y += inset;
     }
-    m_engine.Surfaces().StretchFrame(reference.frameNumber, m_dc, RectXYWH{x, m_y, drawnWidth, drawnHeight});
+    PrintFrameImage(m_engine.Surfaces(), reference.frameNumber, m_dc,
+                    RectXYWH{x, m_y, drawnWidth, drawnHeight}, m_printer);
     m_y += drawnHeight + inset;
     if (m_y >= m_page.bottomLimit)
         return NewPage();

@@ -5,8 +5,9 @@
 // dpi to the printer's, the print margins (screen pixels) scaled alike. Lines are stacked by
 // their cell height, without the gaps and spacing of the screen; a line is printed while its top
 // lies above the bottom margin. Inserted frames are stretched to the printer's scale, centred
-// between the margins, with the image inset above and below, and start a new page when they do
-// not fit below what is printed on the page. The screen layout is left as it was.
+// between the margins, with the image inset above and below, keyed or opaque as on the screen,
+// and start a new page when they do not fit below what is printed on the page. The screen layout
+// is left as it was.
 //
 // Interface thread only.
 

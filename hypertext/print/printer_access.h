@@ -7,6 +7,7 @@
 // Interface thread only.
 
 #include "hypertext/engine/owned_gdi.h"
+#include "imaging/blits/rect_xywh.h"
 #include "platform/base/result.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -26,10 +27,14 @@ public:
     [[nodiscard]] virtual base::Result<void> EndDoc(gdi::HDC dc) = 0;
     // Cancels the job: nothing of it is printed.
     virtual void AbortDoc(gdi::HDC dc) = 0;
+    // Stretches a block of source onto the page, COLORONCOLOR, leaving the source's pixels of the
+    // key colour as paper.
+    virtual void TransparentStretchBlt(gdi::HDC dc, const imaging::RectXYWH& destination, gdi::HDC source,
+                                       const imaging::RectXYWH& block, gdi::ColorRef key) = 0;
 };
 
-// The printer the text controls print on. Until a print layer is bound here the machine has no
-// printer: every open fails and nothing is printed.
+// The printer the text controls print on: the print layer's default printer (platform/print),
+// found afresh for every job.
 PrinterAccess& DefaultPrinterAccess();
 
 } // namespace hypertext

@@ -90,6 +90,12 @@ struct ArgumentInfo {
 
 constexpr size_t kMaxArguments = 12;
 
+// What a member's integer value means beyond its variant type, as the type information tells it.
+enum class TypeAlias : uint8_t {
+    None,
+    OleColor, // an OLE colour (OLE_COLOR): the property pages offer colours for it
+};
+
 struct MemberInfo {
     std::string_view name;
     DispId dispid = kDispIdUnknown;
@@ -101,6 +107,7 @@ struct MemberInfo {
     std::string_view help;
     // What a generic handler needs to know of its member (a plain property's descriptor).
     const void* detail = nullptr;
+    TypeAlias alias = TypeAlias::None;
 
     constexpr std::span<const ArgumentInfo> Arguments() const {
         return {argumentStore.data(), argumentCount};
@@ -239,6 +246,13 @@ constexpr std::array<MemberInfo, 3> ObjectProperty(std::string_view name, DispId
     return {PropertyGet(name, dispid, VariantType::Object, Bind<Object, Getter>()),
             PropertyPut(name, dispid, VariantType::Object, Bind<Object, Putter>()),
             PropertyPutRef(name, dispid, Bind<Object, Putter>())};
+}
+
+// A property whose value is an OLE colour: its members carry the OleColor alias.
+template <size_t N> constexpr std::array<MemberInfo, N> OleColorProperty(std::array<MemberInfo, N> members) {
+    for (MemberInfo& member : members)
+        member.alias = TypeAlias::OleColor;
+    return members;
 }
 
 // The member of `info` with this name (any case) and a kind among `kinds`, or null.

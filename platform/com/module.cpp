@@ -62,8 +62,12 @@ HRESULT Module::GetClassObject(const Clsid& clsid, const Iid& iid, void** object
 }
 
 base::Result<std::filesystem::path> Module::ModulePath() const {
+    return LibraryPathOf(this);
+}
+
+base::Result<std::filesystem::path> LibraryPathOf(const void* address) {
     Dl_info info{};
-    if (::dladdr(static_cast<const void*>(this), &info) == 0 || !info.dli_fname || !*info.dli_fname)
+    if (::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
         return base::Failure{base::E_FAIL};
     std::error_code error;
     std::filesystem::path path = std::filesystem::canonical(info.dli_fname, error);

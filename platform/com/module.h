@@ -106,6 +106,10 @@ private:
     Module& m_module;
 };
 
+// The full path of the loaded file (a library, or the program) that holds `address`, symbolic
+// links resolved.
+base::Result<std::filesystem::path> LibraryPathOf(const void* address);
+
 // The entry points' signatures, as the object creator looks them up.
 using DllGetClassObjectFunction = HRESULT (*)(const Clsid* clsid, const Iid* iid, void** object);
 using DllCanUnloadNowFunction = HRESULT (*)();

@@ -1,5 +1,7 @@
 #include "platform/com/stock_classes.h"
 
+#include "platform/com/control/stock_pages.h"
+#include "platform/com/hosting.h"
 #include "platform/com/stock_font.h"
 
 #include <map>
@@ -10,7 +12,11 @@ namespace {
 
 // The classes the runtime provides itself.
 std::map<Clsid, ObjectFactory> RuntimeClasses() {
-    return {{kClsidStockFont, CreateStockFont}};
+    return {
+        {kClsidStockFont, CreateStockFont},
+        {kStockColorPageClsid, CreateStockColourPage},
+        {kStockFontPageClsid, CreateStockFontPage},
+    };
 }
 
 struct StockTable {

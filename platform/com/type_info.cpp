@@ -37,6 +37,13 @@ std::string_view InterfaceKindName(InterfaceKind kind) {
     return "?";
 }
 
+// The type a member's value is shown as: its alias when it has one.
+std::string_view MemberTypeName(const MemberInfo& member, VariantType type) {
+    if (member.alias == TypeAlias::OleColor)
+        return "OLE_COLOR";
+    return TypeNameForPrint(type);
+}
+
 } // namespace
 
 std::string_view TypeNameForPrint(VariantType type) {
@@ -67,11 +74,14 @@ std::string DescribeInterface(const InterfaceInfo& info) {
                 text += "optional ";
             if (argument.byRef)
                 text += "byref ";
-            text += std::string(TypeNameForPrint(argument.type)) + " " + std::string(argument.name);
+            std::string_view type = member.kind == InvokeKind::PropertyPut
+                                        ? MemberTypeName(member, argument.type)
+                                        : TypeNameForPrint(argument.type);
+            text += std::string(type) + " " + std::string(argument.name);
         }
         text += ")";
         if (member.result != VariantType::Empty)
-            text += " as " + std::string(TypeNameForPrint(member.result));
+            text += " as " + std::string(MemberTypeName(member, member.result));
         text += "\n";
     }
     return text;

@@ -1,5 +1,6 @@
 #include "platform/gdi/font_library.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -169,6 +170,31 @@ std::string SubstituteFaceName(std::string_view face) {
             return entry.replacement;
     }
     return std::string(face);
+}
+
+std::vector<std::string> AvailableFaceNames() {
+    std::vector<std::string> names;
+    FontconfigState& state = Fontconfig();
+    std::lock_guard lock(state.mutex);
+    if (!state.ready)
+        return names;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(state.config, pattern, wanted);
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    if (!fonts)
+        return names;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+            names.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(fonts);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 FaceChoice ChooseFace(const LogFont& font) {

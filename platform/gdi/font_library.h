@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/font_instance.h"
 #include "platform/gdi/logfont.h"
@@ -25,6 +26,9 @@ struct FaceChoice {
     bool syntheticBold = false;
     bool syntheticItalic = false;
 };
+// The families of the scalable faces fontconfig offers, sorted, each once.
+std::vector<std::string> AvailableFaceNames();
+
 // The face file for a LOGFONT; empty file when fontconfig finds nothing.
 FaceChoice ChooseFace(const LogFont& font);
 

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace print {
 namespace {
@@ -72,13 +74,6 @@ cairo_font_face_t* CairoFaceOf(const FaceKey& key) {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     return FaceLocked(cache, key);
-}
-
-FT_Face FreeTypeFaceOf(const std::string& path, int32_t index) {
-    Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
-    cairo_font_face_t* face = FaceLocked(cache, FaceKey{path, index, false, false});
-    return face ? static_cast<FT_Face>(cairo_font_face_get_user_data(face, &kFreeTypeFaceKey)) : nullptr;
 }
 
 } // namespace print

@@ -7,8 +7,6 @@
 #include <string>
 
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace print {
 
@@ -22,7 +20,5 @@ struct FaceKey {
 
 // The cairo face, owned by the cache; null when the file cannot be opened as a scalable face.
 cairo_font_face_t* CairoFaceOf(const FaceKey& key);
-// The FreeType face without synthetic styles, owned by the cache; null as above.
-FT_Face FreeTypeFaceOf(const std::string& path, int32_t index);
 
 } // namespace print

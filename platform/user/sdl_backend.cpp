@@ -6,15 +6,18 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/display.h"
 #include "platform/base/hresult.h"
 #include "platform/user/constants.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/rect_region.h"
 #include "platform/user/window.h"
+#include "platform/user/x11_stale_sends.h"
 
 namespace user {
 
@@ -45,10 +48,13 @@ std::string LayerLineBreaks(std::string_view host) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() : m_wakeEvent(SDL_RegisterEvents(1)) {}
+    explicit SdlBackend(std::shared_ptr<const base::DisplayDescription> displayBefore)
+        : m_wakeEvent(SDL_RegisterEvents(1)), m_displayBefore(std::move(displayBefore)) {}
     ~SdlBackend() override {
-        for (auto& [hwnd, window] : m_windows)
-            SDL_DestroyWindow(window);
+        for (auto& [hwnd, top] : m_tops) {
+            if (top.window)
+                SDL_DestroyWindow(top.window);
+        }
         for (SDL_Cursor* cursor : m_cursors) {
             if (cursor)
                 SDL_FreeCursor(cursor);
@@ -58,41 +64,48 @@ public:
         // connection among them).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
             SDL_Quit();
+        base::SetCurrentDisplay(*m_displayBefore);
     }
 
     const char* Name() const override { return "sdl"; }
 
+    // The host window is made when the window first shows: windows that never show (a hidden
+    // form that only holds controls, a tool tip nothing has asked for yet) make no window on the
+    // desktop, where a task bar or a window list would show them.
     void TopLevelCreated(HWND hwnd, const RECT& screenRect, const std::string& title) override {
-        SDL_Window* window =
-            SDL_CreateWindow(title.c_str(), screenRect.left, screenRect.top, std::max(screenRect.Width(), 1),
-                             std::max(screenRect.Height(), 1), SDL_WINDOW_HIDDEN);
-        if (!window)
-            return; // the window works without a host window; it is just not seen
-        m_windows[hwnd] = window;
-        m_byHostId[SDL_GetWindowID(window)] = hwnd;
-        m_rects[hwnd] = screenRect;
+        m_tops[hwnd] = TopLevel{nullptr, screenRect, title};
     }
 
     void TopLevelChanged(HWND hwnd, const RECT& screenRect, bool visible, bool enabled) override {
-        SDL_Window* window = Host(hwnd);
-        if (!window)
+        auto found = m_tops.find(hwnd);
+        if (found == m_tops.end())
             return;
-        RECT& known = m_rects[hwnd];
-        if (known.left != screenRect.left || known.top != screenRect.top)
-            SDL_SetWindowPosition(window, screenRect.left, screenRect.top);
-        if (known.Width() != screenRect.Width() || known.Height() != screenRect.Height())
-            SDL_SetWindowSize(window, std::max(screenRect.Width(), 1), std::max(screenRect.Height(), 1));
-        known = screenRect;
-        bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+        TopLevel& top = found->second;
+        if (!top.window) {
+            top.rect = screenRect;
+            if (visible)
+                MakeHostWindow(hwnd, top);
+            return;
+        }
+        if (top.rect.left != screenRect.left || top.rect.top != screenRect.top)
+            SDL_SetWindowPosition(top.window, screenRect.left, screenRect.top);
+        if (top.rect.Width() != screenRect.Width() || top.rect.Height() != screenRect.Height())
+            SDL_SetWindowSize(top.window, std::max(screenRect.Width(), 1), std::max(screenRect.Height(), 1));
+        top.rect = screenRect;
+        bool shown = (SDL_GetWindowFlags(top.window) & SDL_WINDOW_SHOWN) != 0;
         if (visible && !shown)
-            SDL_ShowWindow(window);
+            SDL_ShowWindow(top.window);
         else if (!visible && shown)
-            SDL_HideWindow(window);
+            SDL_HideWindow(top.window);
     }
 
     void TopLevelTitleChanged(HWND hwnd, const std::string& title) override {
-        if (SDL_Window* window = Host(hwnd))
-            SDL_SetWindowTitle(window, title.c_str());
+        auto found = m_tops.find(hwnd);
+        if (found == m_tops.end())
+            return;
+        found->second.title = title;
+        if (found->second.window)
+            SDL_SetWindowTitle(found->second.window, title.c_str());
     }
 
     void TopLevelRaised(HWND hwnd) override {
@@ -102,13 +115,14 @@ public:
     }
 
     void TopLevelDestroyed(HWND hwnd) override {
-        SDL_Window* window = Host(hwnd);
-        if (!window)
+        auto found = m_tops.find(hwnd);
+        if (found == m_tops.end())
             return;
-        m_byHostId.erase(SDL_GetWindowID(window));
-        m_windows.erase(hwnd);
-        m_rects.erase(hwnd);
-        SDL_DestroyWindow(window);
+        if (SDL_Window* window = found->second.window) {
+            m_byHostId.erase(SDL_GetWindowID(window));
+            SDL_DestroyWindow(window);
+        }
+        m_tops.erase(found);
     }
 
     void Present(HWND hwnd, const Framebuffer& framebuffer, const RECT& area) override {
@@ -186,9 +200,27 @@ public:
     }
 
 private:
+    // A top-level window of the layer and its host window, made on first show.
+    struct TopLevel {
+        SDL_Window* window = nullptr;
+        RECT rect{};
+        std::string title;
+    };
+
+    // Made hidden at its place and only then shown, so it comes up where it was put.
+    void MakeHostWindow(HWND hwnd, TopLevel& top) {
+        top.window =
+            SDL_CreateWindow(top.title.c_str(), top.rect.left, top.rect.top, std::max(top.rect.Width(), 1),
+                             std::max(top.rect.Height(), 1), SDL_WINDOW_HIDDEN);
+        if (!top.window)
+            return; // the window works without a host window; it is just not seen
+        m_byHostId[SDL_GetWindowID(top.window)] = hwnd;
+        SDL_ShowWindow(top.window);
+    }
+
     SDL_Window* Host(HWND hwnd) const {
-        auto found = m_windows.find(hwnd);
-        return found == m_windows.end() ? nullptr : found->second;
+        auto found = m_tops.find(hwnd);
+        return found == m_tops.end() ? nullptr : found->second.window;
     }
 
     HWND FromHost(uint32_t hostId) const {
@@ -198,10 +230,10 @@ private:
 
     // A point of a host window in the layer's screen coordinates.
     POINT ToScreen(HWND hwnd, int x, int y) const {
-        auto found = m_rects.find(hwnd);
-        if (found == m_rects.end())
+        auto found = m_tops.find(hwnd);
+        if (found == m_tops.end())
             return POINT{x, y};
-        return POINT{found->second.left + x, found->second.top + y};
+        return POINT{found->second.rect.left + x, found->second.rect.top + y};
     }
 
     void Translate(const SDL_Event& event) {
@@ -258,15 +290,31 @@ private:
 
     uint32_t m_wakeEvent;
     std::atomic<bool> m_wakePending{false};
-    std::map<HWND, SDL_Window*> m_windows;
+    std::map<HWND, TopLevel> m_tops;
     std::map<uint32_t, HWND> m_byHostId;
-    std::map<HWND, RECT> m_rects;
     std::array<SDL_Cursor*, 5> m_cursors{};
+    // The display description in force before this backend described the desktop's screen.
+    std::shared_ptr<const base::DisplayDescription> m_displayBefore;
 };
+
+// The display description with the size of the desktop's first screen, where windows are placed
+// and centred.
+void DescribeDesktopScreen() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return;
+    base::DisplayDescription display = *base::CurrentDisplay();
+    display.width = mode.w;
+    display.height = mode.h;
+    base::SetCurrentDisplay(display);
+}
 
 } // namespace
 
 base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
+    // Interrupt and termination signals end the program as they end any other; SDL would turn
+    // them into a quit event, which a program of windows has no use for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return base::Failure{base::E_FAIL};
     // When no display answers, SDL falls back to drivers that show nothing; that is no display,
@@ -277,7 +325,18 @@ base::Result<std::unique_ptr<Backend>> CreateSdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return base::Failure{base::E_FAIL};
     }
-    return std::unique_ptr<Backend>(std::make_unique<SdlBackend>());
+    // On X the window surface is the window's own image, copied to the server as it is. Left to
+    // itself SDL would draw it through an OpenGL texture, which makes each window again as an
+    // OpenGL window the first time its surface is taken: the new window forgets the place the
+    // hidden window was moved to, so every window came up at the screen's top-left corner.
+    // (Wayland has no such image; there the texture is the only way.)
+    if (driver == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        IgnoreX11SendsToDestroyedWindows();
+    }
+    auto backend = std::make_unique<SdlBackend>(base::CurrentDisplay());
+    DescribeDesktopScreen();
+    return std::unique_ptr<Backend>(std::move(backend));
 }
 
 std::optional<MouseButton> MouseButtonFromSdl(uint8_t sdlButton) {

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gdi/blit.h"
@@ -240,6 +241,50 @@ TEST_F(CairoPage, GlyphsStandAtTheAdvancesTheyWereLaidOutWith) {
         }
     EXPECT_EQ(lowest, 3 + 40 - 1);
     EXPECT_NEAR(3 + 40 - highest, 17, 2);
+}
+
+TEST_F(CairoPage, AnItalicTheFaceLacksIsSlantedAsOnTheScreen) {
+    struct Case {
+        const char* name;
+        uint8_t italic;
+        bool slanted;
+    };
+    const Case cases[] = {{"upright", 0, false}, {"italic made from the upright face", 1, true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        cairo_set_source_rgb(m_context, 1, 1, 1);
+        cairo_paint(m_context);
+        gdi::LogFont description;
+        description.lfHeight = -48;
+        description.lfItalic = row.italic;
+        description.SetFaceName("DejaVu Math TeX Gyre");
+        std::shared_ptr<gdi::FontInstance> font = gdi::RealiseFontInstance(description, 600);
+        ASSERT_EQ(font->SyntheticOblique(), row.slanted) << "the face's own styles: " << font->FileName();
+        gdi::GlyphRun run;
+        run.origin = gdi::Point{20, 50};
+        run.bytes = "I";
+        run.advances = {40};
+        run.font = font;
+        m_device->DrawGlyphs(run, gdi::Region(gdi::Rect{0, 0, 88, 58}));
+        // The leftmost ink of the letter's top and bottom rows.
+        int top = -1, bottom = -1, topLeft = 0, bottomLeft = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                if (Sheet(x, y) != kPaper) {
+                    if (top < 0) {
+                        top = y;
+                        topLeft = x;
+                    }
+                    bottom = y;
+                    bottomLeft = x;
+                    break;
+                }
+        ASSERT_GT(bottom - top, 20);
+        if (row.slanted)
+            EXPECT_GE(topLeft - bottomLeft, 4);
+        else
+            EXPECT_LE(std::abs(topLeft - bottomLeft), 1);
+    }
 }
 
 TEST_F(CairoPage, TextThroughTheContextWithUnderlineAndBackground) {

@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
-#include <cups/cups.h>
-
+#include "cups_client.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
@@ -21,87 +16,15 @@
 
 namespace {
 
-using print_test::PrivateCupsd;
-using print_test::ScopedEnvironment;
+using print_test::ClosedPort;
+using print_test::CupsClient;
+using print_test::FindJob;
+using print_test::JobOnServer;
+using print_test::WaitForJob;
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    int descriptor = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
-    close(descriptor);
-    return ntohs(address.sin_port);
-}
-
-// The environment of a CUPS client that sees only the given server: no file backend, no default
-// printer of the user's own.
-class CupsClient {
-public:
-    explicit CupsClient(const std::string& server)
-        : m_server("CUPS_SERVER", server), m_home("HOME", m_folder.Path()), m_lpdest("LPDEST", std::nullopt),
-          m_printer("PRINTER", std::nullopt), m_file("KAVRO_PRINT_FILE", std::nullopt) {}
-
-private:
-    print_test::ScratchFolder m_folder;
-    ScopedEnvironment m_server, m_home, m_lpdest, m_printer, m_file;
-};
-
-struct JobOnServer {
-    int id = 0;
-    std::string destination;
-    std::string title;
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
-};
-
-std::optional<JobOnServer> FindJob(int id) {
-    cupsSetServer(nullptr);
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                                5000, nullptr);
-    if (!http)
-        return std::nullopt;
-    cups_job_t* jobs = nullptr;
-    int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    std::optional<JobOnServer> found;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id == id)
-            found = JobOnServer{jobs[i].id, jobs[i].dest, jobs[i].title, jobs[i].state};
-    cupsFreeJobs(count, jobs);
-    httpClose(http);
-    return found;
-}
-
-// Waits, within a generous bound, until the job reaches a state at or past the one asked for.
-std::optional<JobOnServer> WaitForJob(int id, ipp_jstate_t atLeast) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::optional<JobOnServer> job;
-    while (std::chrono::steady_clock::now() < deadline) {
-        job = FindJob(id);
-        if (job && job->state >= atLeast)
-            return job;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return job;
-}
-
-// A scheduler of the test's own with a client that sees only it.
 class CupsScheduler : public ::testing::Test {
 protected:
-    // Nothing when the scheduler runs, else why it cannot (the test is then skipped).
-    std::optional<std::string> Start(const std::vector<PrivateCupsd::Queue>& queues) {
-        auto started = PrivateCupsd::Start(queues);
-        if (auto* reason = std::get_if<std::string>(&started))
-            return *reason;
-        m_cupsd = std::move(std::get<std::unique_ptr<PrivateCupsd>>(started));
-        m_client.emplace(m_cupsd->Socket());
-        return std::nullopt;
-    }
-
-    std::unique_ptr<PrivateCupsd> m_cupsd;
-    std::optional<CupsClient> m_client;
+    print_test::OwnScheduler m_scheduler;
 };
 
 // One page with one line of 12-point text; answers the job's id.
@@ -134,10 +57,10 @@ TEST(CupsBackend, AServerThatIsNotThereAnswersNoPrinterWithinSeconds) {
 }
 
 TEST_F(CupsScheduler, TheDefaultQueueReceivesTheJobAsPdf) {
-    if (std::optional<std::string> reason = Start({{"alpha", false}, {"beta", true}}))
+    if (std::optional<std::string> reason = m_scheduler.Start({{"alpha", false}, {"beta", true}}))
         GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_scheduler.Cupsd().ErrorLog();
     // The queue's A4 with quarter-inch margins.
     EXPECT_EQ(dc->PageWidth(), 4961 - 300);
     EXPECT_EQ(dc->PageHeight(), 7016 - 300);
@@ -145,22 +68,23 @@ TEST_F(CupsScheduler, TheDefaultQueueReceivesTheJobAsPdf) {
     EXPECT_EQ(gdi::GetDeviceCaps(dc->Get(), gdi::PHYSICALOFFSETY), 150);
     int job = PrintOnePage(dc->Get(), "Cross stitch sampler");
     std::optional<JobOnServer> done = WaitForJob(job, IPP_JSTATE_COMPLETED);
-    ASSERT_TRUE(done) << m_cupsd->ErrorLog();
-    EXPECT_EQ(done->state, IPP_JSTATE_COMPLETED) << m_cupsd->ErrorLog();
+    ASSERT_TRUE(done) << m_scheduler.Cupsd().ErrorLog();
+    EXPECT_EQ(done->state, IPP_JSTATE_COMPLETED) << m_scheduler.Cupsd().ErrorLog();
     EXPECT_EQ(done->destination, "beta");
     EXPECT_EQ(done->title, "DizadAza");
-    EXPECT_EQ(print_test::PdfInfoField(m_cupsd->OutputOf("beta"), "Pages"), "1") << m_cupsd->ErrorLog();
-    std::optional<std::string> text = print_test::PdfText(m_cupsd->OutputOf("beta"));
+    EXPECT_EQ(print_test::PdfInfoField(m_scheduler.Cupsd().OutputOf("beta"), "Pages"), "1")
+        << m_scheduler.Cupsd().ErrorLog();
+    std::optional<std::string> text = print_test::PdfText(m_scheduler.Cupsd().OutputOf("beta"));
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("Cross stitch sampler"), std::string::npos) << *text;
-    EXPECT_FALSE(print_test::ReadWholeFile(m_cupsd->OutputOf("alpha")));
+    EXPECT_FALSE(print_test::ReadWholeFile(m_scheduler.Cupsd().OutputOf("alpha")));
 }
 
 TEST_F(CupsScheduler, WithoutADefaultTheFirstQueueIsUsed) {
-    if (std::optional<std::string> reason = Start({{"alpha", false}, {"beta", false}}))
+    if (std::optional<std::string> reason = m_scheduler.Start({{"alpha", false}, {"beta", false}}))
         GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_scheduler.Cupsd().ErrorLog();
     int job = PrintOnePage(dc->Get(), "First queue");
     std::optional<JobOnServer> done = WaitForJob(job, IPP_JSTATE_COMPLETED);
     ASSERT_TRUE(done);
@@ -168,10 +92,10 @@ TEST_F(CupsScheduler, WithoutADefaultTheFirstQueueIsUsed) {
 }
 
 TEST_F(CupsScheduler, AbortDocCancelsTheJobOnTheServer) {
-    if (std::optional<std::string> reason = Start({{"beta", true}}))
+    if (std::optional<std::string> reason = m_scheduler.Start({{"beta", true}}))
         GTEST_SKIP() << *reason;
     base::Result<print::PrinterDC> dc = print::OpenDefaultPrinter();
-    ASSERT_TRUE(dc.Ok()) << m_cupsd->ErrorLog();
+    ASSERT_TRUE(dc.Ok()) << m_scheduler.Cupsd().ErrorLog();
     base::Result<int32_t> job = print::StartDoc(dc->Get(), "DizadAza");
     ASSERT_TRUE(job.Ok());
     std::optional<JobOnServer> waiting = FindJob(*job);
@@ -182,7 +106,7 @@ TEST_F(CupsScheduler, AbortDocCancelsTheJobOnTheServer) {
     std::optional<JobOnServer> cancelled = WaitForJob(*job, IPP_JSTATE_CANCELED);
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->state, IPP_JSTATE_CANCELED);
-    EXPECT_FALSE(print_test::ReadWholeFile(m_cupsd->OutputOf("beta")));
+    EXPECT_FALSE(print_test::ReadWholeFile(m_scheduler.Cupsd().OutputOf("beta")));
 }
 
 } // namespace

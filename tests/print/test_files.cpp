@@ -101,6 +101,75 @@ std::optional<std::string> PdfText(const std::string& pdf) {
     return RunProgram({"pdftotext", "-enc", "UTF-8", pdf, "-"});
 }
 
+std::optional<PageImage> RenderPdfPage(const std::string& pdf, int page, int dpi) {
+    std::string number = std::to_string(page);
+    std::optional<std::string> ppm = RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l",
+                                                 number, "-aa", "no", "-aaVector", "no", "-singlefile", pdf});
+    if (!ppm)
+        return std::nullopt;
+    // A binary pixmap: "P6", width, height and the largest value (255), then three bytes a pixel.
+    std::istringstream header(*ppm);
+    std::string magic;
+    PageImage image;
+    int largest = 0;
+    if (!(header >> magic >> image.width >> image.height >> largest) || magic != "P6" || largest != 255 ||
+        image.width <= 0 || image.height <= 0)
+        return std::nullopt;
+    size_t start = static_cast<size_t>(header.tellg()) + 1;
+    size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    if (ppm->size() < start + 3 * count)
+        return std::nullopt;
+    image.pixels.resize(count);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(ppm->data() + start);
+    for (size_t i = 0; i < count; ++i)
+        image.pixels[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+    return image;
+}
+
+std::optional<std::vector<WordBox>> PdfWords(const std::string& pdf) {
+    std::optional<std::string> html = RunProgram({"pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"});
+    if (!html)
+        return std::nullopt;
+    // <page ...> opens each page; each word is
+    //   <word xMin="72.000000" yMin="60.480000" xMax="98.640000" yMax="72.480000">Row</word>
+    std::vector<WordBox> words;
+    int page = 0;
+    size_t at = 0;
+    while ((at = html->find('<', at)) != std::string::npos) {
+        if (html->compare(at, 6, "<page ") == 0) {
+            ++page;
+        } else if (html->compare(at, 6, "<word ") == 0) {
+            size_t close = html->find('>', at);
+            size_t end = html->find("</word>", close);
+            if (close == std::string::npos || end == std::string::npos)
+                break;
+            WordBox box;
+            box.page = page;
+            box.word = html->substr(close + 1, end - close - 1);
+            std::istringstream attributes(html->substr(at + 6, close - at - 6));
+            std::string attribute;
+            while (attributes >> attribute) {
+                size_t equals = attribute.find("=\"");
+                if (equals == std::string::npos)
+                    continue;
+                double value = std::strtod(attribute.c_str() + equals + 2, nullptr);
+                std::string name = attribute.substr(0, equals);
+                if (name == "xMin")
+                    box.xMin = value;
+                else if (name == "yMin")
+                    box.yMin = value;
+                else if (name == "xMax")
+                    box.xMax = value;
+                else if (name == "yMax")
+                    box.yMax = value;
+            }
+            words.push_back(box);
+        }
+        ++at;
+    }
+    return words;
+}
+
 ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> value)
     : m_name(std::move(name)) {
     if (const char* previous = std::getenv(m_name.c_str()))

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +118,16 @@ base::Result<std::unique_ptr<XvfbServer>> XvfbServer::Start(int width, int heigh
 XvfbServer::~XvfbServer() {
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
+}
+
+std::unique_ptr<XvfbServer> StartDisplayForSdl(int width, int height) {
+    base::Result<std::unique_ptr<XvfbServer>> server = XvfbServer::Start(width, height);
+    if (!server.Ok())
+        return nullptr;
+    setenv("DISPLAY", (*server)->Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return std::move(*server);
 }
 
 base::Result<XScreenshot> ReadXwd(const std::vector<uint8_t>& bytes) {

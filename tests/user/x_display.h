@@ -40,6 +40,10 @@ private:
     std::string m_display;
 };
 
+// Starts Xvfb as Start does and names it to SDL for this process (DISPLAY, SDL_VIDEODRIVER x11,
+// no WAYLAND_DISPLAY); null when it cannot be started.
+std::unique_ptr<XvfbServer> StartDisplayForSdl(int width, int height);
+
 // The root window as 0x00RRGGBB pixels, rows top-down.
 struct XScreenshot {
     int width = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/base/display.h"
 #include "platform/com/control/property_frame.h"
+#include "platform/com/module.h"
 #include "platform/user/constants.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
@@ -392,6 +393,9 @@ HRESULT ControlBase::ShowProperties(WindowHandle owner) {
     request.caption = m_class.coclass ? std::string(m_class.coclass->name) : std::string();
     request.objects.push_back(keep);
     request.pages.assign(m_class.propertyPages.begin(), m_class.propertyPages.end());
+    // The class table lies in the library the control came from, which holds its pages too.
+    if (auto library = LibraryPathOf(&m_class))
+        request.pageLibrary = *library;
     return ShowPropertyFrame(request);
 }
 

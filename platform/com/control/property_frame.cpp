@@ -5,7 +5,7 @@ namespace {
 
 // The one presenter of the process, as the platform's property frame is one service.
 PropertyFramePresenter& Presenter() {
-    static PropertyFramePresenter presenter;
+    static PropertyFramePresenter presenter = PresentPropertyFrame;
     return presenter;
 }
 
@@ -13,15 +13,13 @@ PropertyFramePresenter& Presenter() {
 
 PropertyFramePresenter SetPropertyFramePresenter(PropertyFramePresenter presenter) {
     PropertyFramePresenter previous = std::move(Presenter());
-    Presenter() = std::move(presenter);
+    Presenter() = presenter ? std::move(presenter) : PropertyFramePresenter(PresentPropertyFrame);
     return previous;
 }
 
 base::HRESULT ShowPropertyFrame(const PropertyFrameRequest& request) {
     // A copy, so a presenter that replaces itself while it runs stays alive until it returns.
     PropertyFramePresenter presenter = Presenter();
-    if (!presenter)
-        return base::E_NOTIMPL;
     return presenter(request);
 }
 

@@ -91,23 +91,63 @@ void FocusFirst(HWND dialog, const DialogState& state) {
     SetFocus(dialog);
 }
 
-// The item `from` is, or is inside (a list's scroll bar), or 0.
-HWND ItemOf(const DialogState& state, HWND from) {
+// The item of `order` that `from` is, or is inside (a list's scroll bar), or 0.
+HWND ItemOf(const std::vector<HWND>& order, HWND from) {
     for (int depth = 0; from && depth < 64; ++depth) {
-        if (std::find(state.items.begin(), state.items.end(), from) != state.items.end())
+        if (std::find(order.begin(), order.end(), from) != order.end())
             return from;
         from = GetParent(from);
     }
     return 0;
 }
 
-void MoveFocus(HWND dialog, const DialogState& state, HWND from, bool backwards) {
-    std::vector<HWND> order = state.items;
+// A dialog inside another whose items take part in the outer one's keyboard handling (a property
+// page inside its frame): a child dialog with WS_EX_CONTROLPARENT.
+bool IsNestedDialog(HWND hwnd) {
+    return States().Find(hwnd) && (StyleOf(hwnd) & WS_CHILD) &&
+           (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+// The dialog whose keyboard handling a dialog's items take part in: itself, or the outermost
+// dialog it is nested in.
+HWND OutermostDialog(HWND dialog) {
+    for (int depth = 0; depth < 16 && IsNestedDialog(dialog); ++depth) {
+        HWND outer = DialogOf(GetParent(dialog));
+        if (!outer)
+            break;
+        dialog = outer;
+    }
+    return dialog;
+}
+
+// The items in tab order: the template's, with the items of each nested dialog in the place of
+// the dialog, which is just after the item below it in the z-order.
+std::vector<HWND> TabOrder(HWND dialog, int depth = 0) {
+    const DialogState* state = States().Find(dialog);
+    if (!state)
+        return {};
+    std::vector<HWND> order = state->items;
+    std::vector<HWND> children = GetChildWindows(dialog); // topmost first
+    for (size_t index = 0; index < children.size() && depth < 8; ++index) {
+        if (!IsNestedDialog(children[index]))
+            continue;
+        auto below = std::find_first_of(children.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                                        children.end(), state->items.begin(), state->items.end());
+        auto place =
+            below == children.end() ? order.begin() : std::find(order.begin(), order.end(), *below) + 1;
+        std::vector<HWND> nested = TabOrder(children[index], depth + 1);
+        order.insert(place, nested.begin(), nested.end());
+    }
+    return order;
+}
+
+void MoveFocus(HWND dialog, HWND from, bool backwards) {
+    std::vector<HWND> order = TabOrder(dialog);
     if (order.empty())
         return;
     if (backwards)
         std::reverse(order.begin(), order.end());
-    auto at = std::find(order.begin(), order.end(), ItemOf(state, from));
+    auto at = std::find(order.begin(), order.end(), ItemOf(order, from));
     size_t start = at == order.end() ? order.size() - 1 : static_cast<size_t>(at - order.begin());
     for (size_t step = 1; step <= order.size(); ++step) {
         HWND candidate = order[(start + step) % order.size()];
@@ -278,24 +318,28 @@ LRESULT DefaultHandling(HWND hwnd, DialogState& state, UINT message, WPARAM wPar
 } // namespace
 
 bool NavigateDialog(HWND dialog, HWND from, int virtualKey) {
-    DialogState* state = States().Find(dialog);
+    if (!States().Find(dialog))
+        return false;
+    // Tab, Enter and Escape are the outermost dialog's; help goes to the nearest first.
+    HWND top = OutermostDialog(dialog);
+    DialogState* state = States().Find(top);
     if (!state)
         return false;
     switch (virtualKey) {
     case VK_TAB:
-        MoveFocus(dialog, *state, from, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        MoveFocus(top, from, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
         return true;
     case VK_RETURN: {
-        HWND item = ItemOf(*state, from);
+        HWND item = ItemOf(TabOrder(top), from);
         if (item && (SendMessage(item, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
             SendMessage(item, BM_CLICK, 0, 0);
             return true;
         }
-        PressButton(dialog, DefaultButtonId(*state));
+        PressButton(top, DefaultButtonId(*state));
         return true;
     }
     case VK_ESCAPE:
-        PressButton(dialog, IDCANCEL);
+        PressButton(top, IDCANCEL);
         return true;
     case VK_F1:
         SendHelp(dialog, from);

@@ -1,5 +1,6 @@
-// The tavelin executable itself: started where there is no display, it says so in one line on
-// standard error and ends with status 1.
+// The tavelin executable itself: started where there is no display, or where the display named
+// does not answer, it says so on standard error, with where it lies and how to start it, and ends
+// with status 1.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +27,9 @@ struct Finished {
     std::string standardError;
 };
 
-// Runs the program without the display variables; waits for it within a generous bound.
-Finished RunWithoutDisplay(const std::string& program) {
+// Runs the program without the display variables, or with only `display` as DISPLAY; waits for it
+// within a generous bound.
+Finished RunWithoutDisplay(const std::string& program, const std::string& display) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
@@ -34,6 +37,8 @@ Finished RunWithoutDisplay(const std::string& program) {
             variable.rfind("SDL_VIDEODRIVER=", 0) != 0)
             variables.push_back(variable);
     }
+    if (!display.empty())
+        variables.push_back("DISPLAY=" + display);
     std::vector<char*> environment;
     for (std::string& variable : variables)
         environment.push_back(variable.data());
@@ -77,11 +82,32 @@ Finished RunWithoutDisplay(const std::string& program) {
     return finished;
 }
 
-TEST(TavelinExecutable, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne) {
-    const Finished finished = RunWithoutDisplay(TAVELIN_EXECUTABLE);
-    ASSERT_TRUE(finished.ended) << "the program did not end by itself";
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.standardError, "tavelin: there is no display to open a window on\n");
+TEST(TavelinExecutable, WithoutADisplayItSaysHowToStartItAndEndsWithStatusOne) {
+    struct Case {
+        const char* name;
+        std::string display; // DISPLAY, or empty for none
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"no display variable", "",
+         "tavelin: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)."},
+        // No X server listens on a display number this high.
+        {"a display that does not answer", ":32765",
+         "tavelin: the display could not be opened (DISPLAY \":32765\", WAYLAND_DISPLAY \"\")."},
+    };
+    const std::string program = std::filesystem::canonical(TAVELIN_EXECUTABLE).string();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Finished finished = RunWithoutDisplay(TAVELIN_EXECUTABLE, row.display);
+        ASSERT_TRUE(finished.ended) << "the program did not end by itself";
+        EXPECT_EQ(finished.status, 1);
+        const std::string& told = finished.standardError;
+        EXPECT_NE(told.find(row.firstLine + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n    " + program + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n    xvfb-run -a -s \"-screen 0 1024x768x24\" " + program + "\n"),
+                  std::string::npos)
+            << told;
+    }
 }
 
 } // namespace

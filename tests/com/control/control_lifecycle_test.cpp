@@ -319,9 +319,7 @@ TEST_F(ControlTest, ThePropertiesVerbShowsThePageList) {
     ASSERT_EQ(hosted->As<ISpecifyPropertyPages>()->GetPages(&pages), base::S_OK);
     EXPECT_THAT(pages, ElementsAre(kSamplePageClsid, kStockColorPageClsid));
 
-    SetPropertyFramePresenter(nullptr);
-    EXPECT_EQ(object->DoVerb(kVerbProperties, site.Get(), host->Window(), sample->PositionRect()),
-              base::E_NOTIMPL);
+    // Without a presenter of its own the runtime's frame shows the pages (the frame's own tests).
     SetPropertyFramePresenter(previous);
 }
 

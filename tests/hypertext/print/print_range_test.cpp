@@ -121,21 +121,23 @@ TEST(PrintRange, FramesAreStretchedCentredAndStartANewPageWhenTheyDoNotFit) {
         int32_t first;
         std::vector<std::string> expected;
     };
-    // A 40 x 20 frame is 250 x 125 on paper, centred at 475; the inset of 4 pixels is 25.
+    // A 40 x 20 frame is 250 x 125 on paper, centred at 475; the inset of 4 pixels is 25. Frames
+    // are keyed by default, with magenta as the key.
     const Case cases[] = {
         {"fits below the first line", 800, 0,
-         Job({Text(0, 12, "ab"), "transfer 475,41,725,166 <- 0,0,40,20 rop CC", Text(0, 203, "cd")})},
+         Job({Text(0, 12, "ab"), "transfer 475,41,725,166 <- 0,0,40,20 rop CC key #FF00FF",
+              Text(0, 203, "cd")})},
         {"too tall for the rest of the page",
          150,
          0,
          {"StartDoc \"DizadAza\"", "StartPage", Text(0, 12, "ab"), "EndPage", "StartPage",
-          "transfer 475,0,725,125 <- 0,0,40,20 rop CC", "EndPage", "StartPage", Text(0, 12, "cd"), "EndPage",
-          "EndDoc"}},
+          "transfer 475,0,725,125 <- 0,0,40,20 rop CC key #FF00FF", "EndPage", "StartPage", Text(0, 12, "cd"),
+          "EndPage", "EndDoc"}},
         {"taller than a page, at the top of one: no blank page first",
          100,
          4,
-         {"StartDoc \"DizadAza\"", "StartPage", "transfer 475,25,725,150 <- 0,0,40,20 rop CC", "EndPage",
-          "StartPage", Text(0, 12, "cd"), "EndPage", "EndDoc"}},
+         {"StartDoc \"DizadAza\"", "StartPage", "transfer 475,25,725,150 <- 0,0,40,20 rop CC key #FF00FF",
+          "EndPage", "StartPage", Text(0, 12, "cd"), "EndPage", "EndDoc"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -147,6 +149,34 @@ TEST(PrintRange, FramesAreStretchedCentredAndStartANewPageWhenTheyDoNotFit) {
         RecordingPrinter printer(1200, row.pageHeight);
         EXPECT_EQ(PrintRange(*engine, row.first, 5, printer), 1);
         EXPECT_EQ(printer.Log(), row.expected);
+    }
+}
+
+TEST(PrintRange, FramesPrintKeyedOrOpaqueAsTheScreenDrawsThem) {
+    struct Case {
+        const char* name;
+        int32_t style;
+        base::ColorRef key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"keyed, the key colour left as paper", hypertext::kBackTransparent, base::Rgb(1, 2, 3),
+         "transfer 475,41,725,166 <- 0,0,40,20 rop CC key #010203"},
+        {"opaque, every pixel", hypertext::kBackOpaque, base::Rgb(1, 2, 3),
+         "transfer 475,41,725,166 <- 0,0,40,20 rop CC"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestEngine engine(200, 200);
+        LoadFrame(*engine, 40, 20);
+        engine->SetFramesBackStyle(row.style);
+        engine->SetTransparentColor(row.key);
+        ASSERT_TRUE(engine->FrameRefs().InsertFrameRef(0, 1, 5, 0));
+        ASSERT_TRUE(engine.Load(DocumentBuilder("ab\r\ncd")));
+        engine->Settings().imageInset = 4;
+        RecordingPrinter printer(1200, 800);
+        ASSERT_EQ(PrintRange(*engine, 0, 5, printer), 1);
+        EXPECT_EQ(printer.Lines("transfer"), std::vector<std::string>{row.expected});
     }
 }
 

@@ -1,6 +1,9 @@
 #include "recording_printer.h"
 
 #include "platform/base/hresult.h"
+#include "platform/gdi/blit.h"
+
+#include <cstdio>
 
 namespace hypertext_test {
 
@@ -60,6 +63,22 @@ base::Result<void> RecordingPrinter::EndDoc(gdi::HDC) {
 
 void RecordingPrinter::AbortDoc(gdi::HDC) {
     Record("AbortDoc");
+}
+
+void RecordingPrinter::TransparentStretchBlt(gdi::HDC dc, const imaging::RectXYWH& destination,
+                                             gdi::HDC source, const imaging::RectXYWH& block,
+                                             gdi::ColorRef key) {
+    Flush();
+    size_t before = m_log.size();
+    (void)gdi::StretchBlt(dc, destination.left, destination.top, destination.width, destination.height,
+                          source, block.left, block.top, block.width, block.height, gdi::SRCCOPY);
+    Flush();
+    if (m_log.size() == before)
+        return;
+    char colour[16];
+    std::snprintf(colour, sizeof colour, " key #%02X%02X%02X", base::RedOf(key), base::GreenOf(key),
+                  base::BlueOf(key));
+    m_log.back() += colour;
 }
 
 const std::vector<std::string>& RecordingPrinter::Log() {

@@ -2,8 +2,8 @@
 // A printer for tests: a recording device of a chosen page size at 600 dpi behind every context it
 // opens, and one log of the job calls and the drawing between them, in order:
 //   StartDoc "DizadAza" | StartPage | EndPage | EndDoc | AbortDoc
-// followed by the recording device's lines. Calls can be made to fail, and the printer can have
-// none to open.
+// and the recording device's lines, a keyed stretch as its transfer line with " key #RRGGBB"
+// after it. Calls can be made to fail, and the printer can have none to open.
 
 #include "hypertext/print/printer_access.h"
 #include "support/gdi/recording_device.h"
@@ -29,6 +29,8 @@ public:
     base::Result<void> EndPage(gdi::HDC dc) override;
     base::Result<void> EndDoc(gdi::HDC dc) override;
     void AbortDoc(gdi::HDC dc) override;
+    void TransparentStretchBlt(gdi::HDC dc, const imaging::RectXYWH& destination, gdi::HDC source,
+                               const imaging::RectXYWH& block, gdi::ColorRef key) override;
 
     // Everything so far: job calls and drawing.
     const std::vector<std::string>& Log();

@@ -23,16 +23,7 @@ TEST(ContentCheck, TheRealContentPassesIt) {
     EXPECT_TRUE(problems.Empty()) << disc_test::Joined(problems.Lines());
 }
 
-// One line of the real content changed, and the problem the check or the load must report.
-struct Breakage {
-    const char* name;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* expected;
-};
-
-const Breakage kBreakages[] = {
+const disc_test::Breakage kBreakages[] = {
     {"a row naming a missing object", "db/lesson99.rows", "KavroLibObjectName=\"G01\"",
      "KavroLibObjectName=\"GXX\"",
      "L99/GXX: missing from its group (the graphic shown by VideoEvents 99010104, by Graphics 99011)"},
@@ -40,6 +31,18 @@ const Breakage kBreakages[] = {
      "object TP01 MM1 texts/l99/tp01.rtf", "object TQ01 MM1 texts/l99/tp01.rtf",
      "L99/TP01: missing from its group (the text of tip 9951 opened by VideoEvents 99020203, by TextRTFs "
      "99801)"},
+    // A tip's objects are fetched from the group of the segment whose event opens it.
+    {"a tip opened from a segment whose group lacks its objects", "db/lesson02.rows",
+     "EventType=53 EventID=252", "EventType=53 EventID=9952",
+     "L02/TO01: missing from its group (the picture in the video's place of tip 9952 opened by VideoEvents "
+     "2020303"},
+    {"a lesson background outside the menu-common group", "db/lesson02.rows",
+     "KavroLibGroupName=\"L02\" BackgroundGraphicID=12 HeadingGraphicID=2001",
+     "KavroLibGroupName=\"L02\" BackgroundGraphicID=2001 HeadingGraphicID=2001",
+     "MCOM/HD01: missing from its group (the lesson background of LessonSegments 201"},
+    {"a row sending its fetch to the lesson-common group that lacks the object", "db/lesson99.rows",
+     "row GraphicID=99011 KavroLibGroupName=\"L99\"", "row GraphicID=99011 KavroLibGroupName=\"LCOM\"",
+     "LCOM/G01: missing from its group"},
     {"a bubble over its control", "db/lesson99.rows", "HelpID=995005 TextRTFID=99505 Left=100 Top=250",
      "HelpID=995005 TextRTFID=99505 Left=280 Top=300",
      "Helps 995005: its bubble 280,300 180x44 covers the Pause button at 289,306 36x28, the control it "
@@ -51,13 +54,20 @@ const Breakage kBreakages[] = {
      "GraphicOverlayID=9902 GraphicID=99052 x=200",
      "GraphicOverlays 9902: at 200,210 130x40 covers the video window"},
     {"a bad recipe", "art/lesson_common.pic", "round 0 0 12 26 4 #C8A04A", "round 0 0 12 26 4 #C8A04",
-     "art/lesson_common.pic: line 44: round: colour: '#C8A04' is not a colour"},
+     "art/lesson_common.pic: line 45: round: colour: '#C8A04' is not a colour"},
     {"a picture at a size its control cannot take", "art/glossary.pic", "picture TABS 575x70",
      "picture TABS 560x70",
      "GLOS/TABS: is 560x70, the glossary's letter tabs (27 hot spots) takes at least 575x69"},
     {"button art that cannot be transparent", "art/lesson_common.pic", "button GRL 40x26 icon left",
      "button GRL 40x26 8 stock icon left",
      "LCOM/GRLU: its palette 'stock' has no entry for the transparent colour"},
+    {"bar art on the button key, which the lesson's scroll bars do not take as transparent",
+     "art/lesson_common.pic", "picture VSBG 242x26\n  fill magenta", "picture VSBG 242x26\n  fill key",
+     "LCOM/VSBG: is drawn on #C66DD4, but the video bar is transparent in #FF00FF only, so its background "
+     "shows"},
+    {"a picture on magenta where the control takes the button key as transparent", "art/lesson_common.pic",
+     "picture GFRA 255x237\n  fill key", "picture GFRA 255x237\n  fill magenta",
+     "LCOM/GFRA: is drawn on #FF00FF, but the lesson's graphic frame is transparent in #C66DD4 only"},
     {"an index reference to a step that does not exist", "texts/glos/indx.links", "link \"(2-1)\" 1 100",
      "link \"(2-9)\" 1 100",
      "GLOS/INDX reference \"(2-9)\": starts step 9 of lesson 2, whose first segment has 4 steps"},
@@ -81,7 +91,7 @@ const Breakage kBreakages[] = {
 };
 
 TEST(ContentCheck, BrokenContentFailsWithItsMessage) {
-    for (const Breakage& breakage : kBreakages) {
+    for (const disc_test::Breakage& breakage : kBreakages) {
         SCOPED_TRACE(breakage.name);
         dbfixture::ScratchFolder scratch;
         disc_test::CopyContent(scratch.Path());

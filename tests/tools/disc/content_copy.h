@@ -13,6 +13,15 @@ std::string RealContentFolder();
 // Copies the real content folder to folder.
 void CopyContent(const std::string& folder);
 
+// One line of the real content changed, and the problem the check or the load must report.
+struct Breakage {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* expected;
+};
+
 // Replaces the first occurrence of from in the file; false when the file does not hold it.
 [[nodiscard]] bool ReplaceInFile(const std::string& file, const std::string& from, const std::string& to);
 

@@ -94,7 +94,10 @@ TEST_F(DiscBuild, TheFolderHoldsWhatTheProgramReads) {
     EXPECT_EQ(dib.bmiHeader.biHeight, 480);
 }
 
+// The disc as the sample_disc target builds it: with its texts whenever the engine is built in.
 TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
+    if (disc::TextBundlesAvailable())
+        options.texts = disc::Texts::Included;
     disc::DiscReport first;
     ASSERT_TRUE(Build(first).Ok()) << disc_test::Joined(first.problems);
     const std::string database = disc_test::ReadFileBytes(Disc("TavDB.mdb"));
@@ -108,18 +111,33 @@ TEST_F(DiscBuild, TwoBuildsGiveByteIdenticalDatabaseAndLibrary) {
 }
 
 TEST_F(DiscBuild, ARefusedBuildLeavesTheOldDisc) {
+    const disc_test::Breakage breakages[] = {
+        {"a row naming a missing object", "db/lesson99.rows", "KavroLibObjectName=\"G01\"",
+         "KavroLibObjectName=\"GXX\"", "L99/GXX: missing from its group"},
+        {"a bubble over its control", "db/lesson99.rows", "HelpID=995005 TextRTFID=99505 Left=100 Top=250",
+         "HelpID=995005 TextRTFID=99505 Left=280 Top=300", "Helps 995005: its bubble 280,300 180x44 covers"},
+        {"a bad recipe", "art/lesson_common.pic", "round 0 0 12 26 4 #C8A04A", "round 0 0 12 26 4 #C8A04",
+         "art/lesson_common.pic: line 45: round: colour: '#C8A04' is not a colour"},
+    };
     disc::DiscReport good;
     ASSERT_TRUE(Build(good).Ok()) << disc_test::Joined(good.problems);
+    const std::string database = disc_test::ReadFileBytes(Disc("TavDB.mdb"));
     const std::string library = disc_test::ReadFileBytes(Disc("TavLib.Lib"));
-    ASSERT_TRUE(disc_test::ReplaceInFile(Content("db/lesson99.rows"), "KavroLibObjectName=\"G01\"",
-                                         "KavroLibObjectName=\"GXX\""));
-    disc::DiscReport refused;
-    EXPECT_FALSE(Build(refused).Ok());
-    EXPECT_NE(disc_test::Joined(refused.problems).find("L99/GXX: missing from its group"), std::string::npos)
-        << disc_test::Joined(refused.problems);
-    EXPECT_TRUE(library == disc_test::ReadFileBytes(Disc("TavLib.Lib")));
-    for (const fs::directory_entry& entry : fs::directory_iterator(Scratch("")))
-        EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos) << entry.path();
+    for (const disc_test::Breakage& breakage : breakages) {
+        SCOPED_TRACE(breakage.name);
+        const std::string file = Content(breakage.file);
+        const std::string before = disc_test::ReadFileBytes(file);
+        ASSERT_TRUE(disc_test::ReplaceInFile(file, breakage.from, breakage.to));
+        disc::DiscReport refused;
+        EXPECT_FALSE(Build(refused).Ok());
+        EXPECT_NE(disc_test::Joined(refused.problems).find(breakage.expected), std::string::npos)
+            << disc_test::Joined(refused.problems);
+        EXPECT_TRUE(database == disc_test::ReadFileBytes(Disc("TavDB.mdb")));
+        EXPECT_TRUE(library == disc_test::ReadFileBytes(Disc("TavLib.Lib")));
+        for (const fs::directory_entry& entry : fs::directory_iterator(Scratch("")))
+            EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos) << entry.path();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    }
 }
 
 TEST_F(DiscBuild, ReplacesOnlyAFolderItMade) {

@@ -1,6 +1,7 @@
 #include "tools/disc/check/lesson_objects.h"
 
 #include "tools/disc/check/object_uses.h"
+#include "tools/disc/recipes/recipe_words.h"
 
 #include <algorithm>
 
@@ -25,16 +26,17 @@ std::string FetchGroup(const ContentRow& row, const SegmentPlay& play) {
     return TextField(row, "KavroLibGroupName") == "LCOM" ? std::string("LCOM") : play.group;
 }
 
-void RequireRowObject(const SegmentContext& context, std::string_view table, std::string_view idColumn,
-                      int64_t id, const std::string& group, Expected expected, const std::string& why,
-                      SizeLimit limit = {}) {
+const PlannedObject* RequireRowObject(const SegmentContext& context, std::string_view table,
+                                      std::string_view idColumn, int64_t id, const std::string& group,
+                                      Expected expected, const std::string& why, SizeLimit limit = {}) {
     const ContentRow* row = context.rows.Find(table, idColumn, id);
     if (!row)
-        return; // The reference check names the missing row.
+        return nullptr; // The reference check names the missing row.
     const std::optional<std::string> object = TextField(*row, "KavroLibObjectName");
     if (!object)
-        return;
-    Require(context.plan, group, *object, expected, why + ", by " + row->name, context.problems, limit);
+        return nullptr;
+    return Require(context.plan, group, *object, expected, why + ", by " + row->name, context.problems,
+                   limit);
 }
 
 void RequireGraphic(const SegmentContext& context, int64_t graphicId, bool segmentGroupOnly,
@@ -61,15 +63,20 @@ void CheckSegmentArt(const SegmentContext& context) {
     const std::string of = " of " + segment.name;
     auto require = [&](std::string_view column, const std::string& group, const std::string& why,
                        SizeLimit limit) {
-        RequireRowObject(context, "Graphics", "GraphicID", graphicOf(column), group, Expected::Picture,
-                         why + of, limit);
+        return RequireRowObject(context, "Graphics", "GraphicID", graphicOf(column), group, Expected::Picture,
+                                why + of, limit);
+    };
+    // The bars keep the scroll control's own transparent colour, magenta.
+    auto requireBar = [&](std::string_view column, const std::string& why, SizeLimit limit) {
+        if (const PlannedObject* bar = require(column, "LCOM", why, limit))
+            CheckBackgroundKey(*bar, kMagentaKey, why, context.problems);
     };
     require("BackgroundGraphicID", "MCOM", "the lesson background", {SizeRule::Exactly, {640, 480}});
     require("HeadingGraphicID", context.play.group, "the heading", {});
-    require("VideoScrollBackgroundGraphicID", "LCOM", "the video bar", {SizeRule::Exactly, {242, 26}});
-    require("VideoScrollThumbGraphicID", "LCOM", "the video bar's thumb", {SizeRule::AtMost, {242, 26}});
-    require("RCScrollBackgroundGraphicID", "LCOM", "the step bar", {SizeRule::Exactly, {334, 38}});
-    require("RCScrollThumbGraphicID", "LCOM", "the step bar's thumb", {SizeRule::AtMost, {334, 38}});
+    requireBar("VideoScrollBackgroundGraphicID", "the video bar", {SizeRule::Exactly, {242, 26}});
+    requireBar("VideoScrollThumbGraphicID", "the video bar's thumb", {SizeRule::AtMost, {242, 26}});
+    requireBar("RCScrollBackgroundGraphicID", "the step bar", {SizeRule::Exactly, {334, 38}});
+    requireBar("RCScrollThumbGraphicID", "the step bar's thumb", {SizeRule::AtMost, {334, 38}});
 }
 
 void CheckTip(const SegmentContext& context, int64_t tipId, const std::string& openedBy) {

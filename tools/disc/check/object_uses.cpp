@@ -1,5 +1,10 @@
 #include "tools/disc/check/object_uses.h"
 
+#include "tools/disc/recipes/recipe_words.h"
+
+#include <cstdio>
+#include <variant>
+
 namespace disc {
 namespace {
 
@@ -35,7 +40,43 @@ const char* RuleText(SizeRule rule) {
     return "";
 }
 
+std::string ColourText(gdi::ColorRef colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", base::RedOf(colour), base::GreenOf(colour),
+                  base::BlueOf(colour));
+    return text;
+}
+
+bool IsArtKey(gdi::ColorRef colour) {
+    return colour == kButtonKey || colour == kMagentaKey;
+}
+
+// The transparent colour the picture's fills paint, if any: buttons always stand on the key.
+std::optional<gdi::ColorRef> BackgroundKey(const RecipeChoice& choice) {
+    if (choice.button)
+        return kButtonKey;
+    if (!choice.picture)
+        return std::nullopt;
+    for (const DrawCommand& command : choice.picture->commands) {
+        if (const auto* fill = std::get_if<FillCommand>(&command); fill && IsArtKey(fill->colour))
+            return fill->colour;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void CheckBackgroundKey(const PlannedObject& object, gdi::ColorRef controlKey, const std::string& why,
+                        Problems& problems) {
+    if (object.kind != ObjectKind::Picture)
+        return;
+    const std::optional<gdi::ColorRef> background = BackgroundKey(object.recipe);
+    if (!background || *background == controlKey)
+        return;
+    problems.Add(object.Label(), "is drawn on " + ColourText(*background) + ", but " + why +
+                                     " is transparent in " + ColourText(controlKey) +
+                                     " only, so its background shows");
+}
 
 gdi::Size PictureSize(const PlannedObject& object) {
     return object.kind == ObjectKind::Picture ? RecipeSize(object.recipe) : gdi::Size{};

@@ -32,4 +32,10 @@ const PlannedObject* Require(const LibraryPlan& plan, std::string_view group, st
 // The size a picture object is drawn at.
 gdi::Size PictureSize(const PlannedObject& object);
 
+// A picture whose background is drawn in one of the two transparent colours of the art (the
+// button key and magenta) must be shown by a control keyed on that same colour; drawn in the
+// other one, its background shows. Adds a problem when it is not.
+void CheckBackgroundKey(const PlannedObject& object, gdi::ColorRef controlKey, const std::string& why,
+                        Problems& problems);
+
 } // namespace disc

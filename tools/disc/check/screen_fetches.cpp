@@ -190,8 +190,10 @@ void CheckScreenFetches(const LibraryPlan& plan, ContentFolder& folder, Problems
             const PlannedObject* object = Require(
                 plan, fetch.group, code, fetch.kind == Fetch::Text ? Expected::Text : Expected::Picture, why,
                 problems, fetch.limit);
-            if (object && fetch.key != 0)
+            if (object && fetch.key != 0) {
                 CheckKeyInPalette(*object, fetch.key, folder, problems);
+                CheckBackgroundKey(*object, fetch.key, why, problems);
+            }
         }
     }
 }
