@@ -16,6 +16,11 @@ uint64_t NextRecordsetSerial() {
     return ++serial;
 }
 
+std::atomic<size_t>& OpenRecordsets() {
+    static std::atomic<size_t> open{0};
+    return open;
+}
+
 bool IsNameStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -86,6 +91,15 @@ Recordset::Recordset(std::vector<std::string> fieldNames, std::vector<StoredValu
     assert(m_fieldNames.empty() ? m_cells.empty() : m_cells.size() % m_fieldNames.size() == 0);
     m_rowCount = m_fieldNames.empty() ? 0 : static_cast<int64_t>(m_cells.size() / m_fieldNames.size());
     m_position = 0;
+    ++OpenRecordsets();
+}
+
+Recordset::~Recordset() {
+    Close();
+}
+
+size_t OpenRecordsetCount() {
+    return OpenRecordsets().load();
 }
 
 bool Recordset::Eof() const {
@@ -188,6 +202,8 @@ base::Result<StoredValue> Recordset::Stored(std::string_view fieldName) const {
 }
 
 void Recordset::Close() {
+    if (m_open)
+        --OpenRecordsets();
     m_open = false;
     m_cells.clear();
     m_cells.shrink_to_fit();

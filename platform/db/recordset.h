@@ -29,6 +29,7 @@ public:
     // cells holds the rows one after another, fieldNames.size() values each.
     Recordset(std::vector<std::string> fieldNames, std::vector<StoredValue> cells);
 
+    ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
@@ -83,5 +84,9 @@ private:
     bool m_noMatch = false;
     bool m_open = true;
 };
+
+// How many recordsets of the process are open (made and neither closed nor destroyed): what a
+// long run compares to find a screen that keeps its rows after it has gone.
+size_t OpenRecordsetCount();
 
 } // namespace db

@@ -186,4 +186,8 @@ uint32_t mmioClose(HMMIO file, uint32_t flags) {
     return OpenFiles().Remove(file) ? 0 : MMSYSERR_INVALHANDLE;
 }
 
+size_t mmioOpenCount() {
+    return OpenFiles().Count();
+}
+
 } // namespace mm

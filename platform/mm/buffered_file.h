@@ -73,5 +73,7 @@ int32_t mmioSeek(HMMIO file, int32_t offset, int origin);
 int32_t mmioRead(HMMIO file, void* buffer, int32_t count);
 // 0, or MMSYSERR_INVALHANDLE (5) for a handle that is not open.
 uint32_t mmioClose(HMMIO file, uint32_t flags);
+// How many files mmioOpen opened that are not closed yet.
+size_t mmioOpenCount();
 
 } // namespace mm

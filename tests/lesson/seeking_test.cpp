@@ -4,8 +4,6 @@
 #include "tests/lesson/lesson_fixture.h"
 
 #include "platform/forms/screen.h"
-#include "platform/user/input.h"
-#include "platform/user/window.h"
 
 #include <gmock/gmock.h>
 
@@ -33,24 +31,6 @@ protected:
             if (call.find("PutCurrentPosition") != std::string::npos)
                 seeks.push_back(call.substr(call.find('.') + 1));
         return seeks;
-    }
-    // A pointer press, moves and release in the lesson form's client coordinates.
-    void Drag(user::POINT from, user::POINT to) {
-        auto screen = [this](user::POINT point) {
-            EXPECT_TRUE(user::ClientToScreen(Lesson().hWnd(), &point));
-            return point;
-        };
-        user::InjectMouseMove(screen(from));
-        user::InjectMouseButton(user::MouseButton::Left, true, screen(from));
-        session->Run();
-        const int steps = 4;
-        for (int step = 1; step <= steps; ++step) {
-            user::InjectMouseMove(screen(user::POINT{from.x + (to.x - from.x) * step / steps,
-                                                     from.y + (to.y - from.y) * step / steps}));
-            session->Run();
-        }
-        user::InjectMouseButton(user::MouseButton::Left, false, screen(to));
-        session->Run();
     }
 };
 

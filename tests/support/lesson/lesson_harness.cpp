@@ -2,11 +2,16 @@
 
 #include "app/field_reads.h"
 #include "app/procedure.h"
+#include "app/screens/frm_glossary.h"
+#include "app/screens/frm_less_menu.h"
+#include "app/screens/frm_tips.h"
 #include "platform/base/global_memory.h"
 #include "platform/db/database.h"
 #include "platform/db/password_setting.h"
+#include "platform/db/recordset.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
+#include "platform/mm/buffered_file.h"
 #include "platform/user/framebuffer.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -21,6 +26,10 @@ namespace lessonfixtures {
 namespace {
 
 constexpr int kSpaceKey = 32;
+// Longer than a double click takes.
+constexpr uint64_t kApartFromTheLastClickMs = 1000;
+// The screens the lesson menu unloads when it becomes active, beside the lesson and the tips.
+constexpr const char* kOtherContentScreens[] = {"frmOptions", "frmPatMenu", "frmPattern", "frmSupplies"};
 
 size_t WindowsUnder(user::HWND parent) {
     size_t count = 0;
@@ -29,13 +38,37 @@ size_t WindowsUnder(user::HWND parent) {
     return count;
 }
 
+struct NamedCount {
+    const char* name;
+    long long (*count)(const LiveResources&);
+};
+
+constexpr NamedCount kCounts[] = {
+    {"blocks", [](const LiveResources& live) { return static_cast<long long>(live.memoryBlocks); }},
+    {"GDI objects", [](const LiveResources& live) { return static_cast<long long>(live.gdiObjects); }},
+    {"contexts", [](const LiveResources& live) { return static_cast<long long>(live.deviceContexts); }},
+    {"windows", [](const LiveResources& live) { return static_cast<long long>(live.windows); }},
+    {"graphs", [](const LiveResources& live) { return static_cast<long long>(live.mediaGraphs); }},
+    {"open files", [](const LiveResources& live) { return static_cast<long long>(live.openFiles); }},
+    {"recordsets", [](const LiveResources& live) { return static_cast<long long>(live.openRecordsets); }},
+};
+
 } // namespace
 
 std::string Describe(const LiveResources& resources) {
-    return "blocks " + std::to_string(resources.memoryBlocks) + ", GDI objects " +
-           std::to_string(resources.gdiObjects) + ", contexts " + std::to_string(resources.deviceContexts) +
-           ", windows " + std::to_string(resources.windows) + ", graphs " +
-           std::to_string(resources.mediaGraphs);
+    std::string text;
+    for (const NamedCount& count : kCounts)
+        text += (text.empty() ? "" : ", ") + std::string(count.name) + " " +
+                std::to_string(count.count(resources));
+    return text;
+}
+
+std::vector<CountDifference> Differences(const LiveResources& expected, const LiveResources& found) {
+    std::vector<CountDifference> differences;
+    for (const NamedCount& count : kCounts)
+        if (count.count(found) != count.count(expected))
+            differences.push_back(CountDifference{count.name, count.count(expected), count.count(found)});
+    return differences;
 }
 
 LessonHarness::LessonHarness(forms::testing::SessionOptions options) : sessionOptions(std::move(options)) {
@@ -97,6 +130,7 @@ Texts LessonHarness::Restart() {
     lessonState = lesson::LessonState();
     handOvers.Clear();
     whileTipsShow = nullptr;
+    referenceScreens = false;
     lessonFormsMade = 0;
     m_messagesSeen = 0;
     m_mediaSeen = 0;
@@ -130,10 +164,26 @@ std::string LessonHarness::Open() {
     App().Register("frmStartup", [](forms::Application& application) {
         return std::make_unique<screenfixtures::StartupStandIn>(application);
     });
-    for (const char* name : {"frmLessMenu", "frmTips"})
-        App().Register(name, [this](forms::Application& application) {
-            return std::make_unique<screenfixtures::StandInForm>(application, script);
+    if (referenceScreens) {
+        App().Register("frmLessMenu", [this](forms::Application& application) {
+            return std::make_unique<app::frmLessMenu>(application, *state);
         });
+        App().Register("frmTips", [this](forms::Application& application) {
+            return std::make_unique<app::frmTips>(application, *state, lessonState, *movie);
+        });
+        App().Register("frmGlossary", [this](forms::Application& application) {
+            return std::make_unique<app::frmGlossary>(application, *state);
+        });
+        for (const char* name : kOtherContentScreens)
+            App().Register(name, [this](forms::Application& application) {
+                return std::make_unique<screenfixtures::StandInForm>(application, script);
+            });
+    } else {
+        for (const char* name : {"frmLessMenu", "frmTips"})
+            App().Register(name, [this](forms::Application& application) {
+                return std::make_unique<screenfixtures::StandInForm>(application, script);
+            });
+    }
     App().Register(lesson::kLessonFormName,
                    [this](forms::Application& application) -> std::unique_ptr<forms::Form> {
                        ++lessonFormsMade;
@@ -159,10 +209,7 @@ std::string LessonHarness::Open() {
         bound->SetLibraryFile(procedure, libraryPath);
         bound->SetPreload(procedure, true);
     }
-    // As the attract screen and the lesson menu leave them.
-    mcom.SetGroupName(procedure, "MCOM");
-    lcom.SetGroupName(procedure, "LCOM");
-    if (state->ErrorHappened)
+    if (state->ErrorHappened || !SelectCommonGroups())
         return "the library controls do not take the library " + libraryPath;
     if (!App().Forms("frmLessMenu").Show())
         return "the lesson menu stand-in does not show";
@@ -176,6 +223,14 @@ std::string LessonHarness::Open() {
         return "a message while opening: " + messages.front();
     (void)TakeMediaCalls();
     return {};
+}
+
+bool LessonHarness::SelectCommonGroups() {
+    // As the attract screen and the lesson menu leave them.
+    app::Procedure procedure(*state);
+    mcom.SetGroupName(procedure, "MCOM");
+    lcom.SetGroupName(procedure, "LCOM");
+    return !state->ErrorHappened;
 }
 
 std::string LessonHarness::AddVideosOfDatabase(mediatest::FakeMediaFile file) {
@@ -193,6 +248,16 @@ std::string LessonHarness::AddVideosOfDatabase(mediatest::FakeMediaFile file) {
             break;
     }
     return {};
+}
+
+void LessonHarness::AddDiscVideos(const std::vector<DiscVideo>& videos) {
+    for (const DiscVideo& video : videos) {
+        mediatest::FakeMediaFile file;
+        file.duration = video.durationSeconds;
+        file.videoWidth = video.width;
+        file.videoHeight = video.height;
+        media.AddFile(state->MediaRoot + state->settings.VideosDir + video.fileName, file);
+    }
 }
 
 bool LessonHarness::StartLesson(int32_t lessonID) {
@@ -262,6 +327,63 @@ void LessonHarness::PressSpace() {
     session->Run();
 }
 
+bool LessonHarness::Drag(user::POINT from, user::POINT to) {
+    lesson::frmLesson* form = LessonForm();
+    user::POINT origin{0, 0};
+    if (!form || !user::ClientToScreen(form->hWnd(), &origin))
+        return false;
+    auto screen = [origin](user::POINT point) { return user::POINT{origin.x + point.x, origin.y + point.y}; };
+    user::InjectMouseMove(screen(from));
+    user::InjectMouseButton(user::MouseButton::Left, true, screen(from));
+    session->Run();
+    constexpr int kMoves = 4;
+    for (int move = 1; move <= kMoves; ++move) {
+        user::InjectMouseMove(screen(
+            user::POINT{from.x + (to.x - from.x) * move / kMoves, from.y + (to.y - from.y) * move / kMoves}));
+        session->Run();
+    }
+    user::InjectMouseButton(user::MouseButton::Left, false, screen(to));
+    session->Run();
+    return true;
+}
+
+bool LessonHarness::ClickOn(const std::string& form, const std::string& control, int16_t index) {
+    forms::FormSlot& slot = App().Forms(form);
+    // Two clicks on one button a moment apart would be a double click.
+    session->Clock().Advance(kApartFromTheLastClickMs);
+    if (!slot.IsLoaded() || !session->Click(*slot.Loaded(), control, index))
+        return false;
+    session->Run();
+    return true;
+}
+
+int LessonHarness::OpenAndCloseTips(int16_t button, int mostRows) {
+    // The popup is modal: its loop runs the session's steps, each of which clicks Continue and
+    // leaves the next click to a step of its own. A step left over after the popup has gone
+    // does nothing.
+    struct Reading {
+        int clicks = 0;
+        std::function<void()> clickContinue;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->clickContinue = [this, weak = std::weak_ptr<Reading>(reading), mostRows] {
+        std::shared_ptr<Reading> self = weak.lock();
+        forms::FormSlot& tips = App().Forms("frmTips");
+        if (!self || !tips.IsLoaded() || !tips.Loaded()->Visible() || self->clicks >= mostRows)
+            return;
+        session->Clock().Advance(kApartFromTheLastClickMs);
+        if (!session->Click(*tips.Loaded(), "kimButton", 0))
+            return;
+        ++self->clicks;
+        session->Then(self->clickContinue);
+    };
+    session->Then(reading->clickContinue);
+    lesson::frmLesson* form = LessonForm();
+    const bool clicked = form && session->Click(*form, "kimButton", button);
+    session->Run();
+    return clicked ? reading->clicks : -1;
+}
+
 Texts LessonHarness::TakeMessages() {
     Texts texts = session->MessageBoxes().Texts();
     Texts fresh(texts.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesSeen, texts.size())),
@@ -298,6 +420,8 @@ LiveResources LessonHarness::CountLiveResources() const {
     live.deviceContexts = gdi::ContextTable().Count();
     live.windows = WindowsUnder(0);
     live.mediaGraphs = media.GraphsAlive();
+    live.openFiles = mm::mmioOpenCount();
+    live.openRecordsets = db::OpenRecordsetCount();
     return live;
 }
 

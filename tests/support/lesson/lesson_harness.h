@@ -9,6 +9,9 @@
 // A recorder logs every call the lesson makes on its controls and library controls by name, with
 // snapshots at each presentation.
 //
+// With `referenceScreens` the program's own lesson menu, tips popup and glossary are registered
+// in their place (for the sample disc's files, whose library holds their art).
+//
 // The database and library are the fixture lessons (`rows`, `library`) unless `databaseFile`
 // and `libraryFile` name existing ones (the sample disc's); a caller may change any of them,
 // the settings and the media files before Open().
@@ -19,7 +22,8 @@
 //   harness.AddVideosOfDatabase();    // for a database of its own: every Videos row a fake file
 //   harness.StartLesson(99);          // as the lesson menu starts a lesson
 //   harness.RunToClipEnd();  harness.Click("kimButton", lesson::kButtonContinue);  ...
-//   harness.CountLiveResources();     // blocks, GDI objects, contexts, windows, graphs
+//   harness.CountLiveResources();     // blocks, GDI objects, contexts, windows, graphs,
+//                                     // open files and recordsets
 //   harness.Stop();                   // the session's failures
 //
 // No GoogleTest here. Interface thread only; one harness at a time.
@@ -30,11 +34,13 @@
 #include "lesson/lesson_form.h"
 #include "lesson/lesson_state.h"
 #include "platform/forms/application.h"
+#include "platform/user/window.h"
 #include "tests/support/db/fixture_database.h"
 #include "tests/support/forms/headless_session.h"
 #include "tests/support/lesson/call_recorder.h"
 #include "tests/support/lesson/lesson_library.h"
 #include "tests/support/lesson/lesson_rows.h"
+#include "tests/support/lesson/sample_disc_files.h"
 #include "tests/support/media/fake_graph.h"
 #include "tests/support/screens/recording_library_control.h"
 #include "tests/support/screens/stand_in_forms.h"
@@ -58,9 +64,18 @@ struct LiveResources {
     size_t deviceContexts = 0;
     size_t windows = 0;
     int mediaGraphs = 0;
+    size_t openFiles = 0;
+    size_t openRecordsets = 0;
     friend bool operator==(const LiveResources&, const LiveResources&) = default;
 };
 std::string Describe(const LiveResources& resources);
+// A count of two LiveResources that differs, by the name Describe gives it ("GDI objects").
+struct CountDifference {
+    std::string resource;
+    long long expected = 0;
+    long long found = 0;
+};
+std::vector<CountDifference> Differences(const LiveResources& expected, const LiveResources& found);
 
 class LessonHarness {
 public:
@@ -80,9 +95,18 @@ public:
     // Writes (or takes) the database and the library, starts the start-up stand-in with its three
     // library controls, shows the lesson menu and begins recording. Empty, or what failed.
     [[nodiscard]] std::string Open();
+    // MCOM on LibMCom and LCOM on LibLCom, as start-up leaves them (Open does it). With Preload on
+    // each selection reads the group's objects afresh; each preloaded object is handed out once
+    // and then fetched from the file, so a long run that compares one pass with the next selects
+    // them again before each pass to start every pass from the same library state. False when a
+    // selection failed.
+    [[nodiscard]] bool SelectCommonGroups();
     // Every Videos row of the opened database as a fake file of `file`'s kind, under the media
     // root and videos folder of the settings. Empty, or what failed.
     [[nodiscard]] std::string AddVideosOfDatabase(mediatest::FakeMediaFile file = {});
+    // The disc's videos as fake files of their recipes' durations and sizes, where the program
+    // looks for them.
+    void AddDiscVideos(const std::vector<DiscVideo>& videos);
 
     // What the lesson menu does for a lesson button: CurrentLessonID, ReadLesson, the first
     // segment, the lesson form shown (with Busy held, as the menu's click does); then the
@@ -110,6 +134,17 @@ public:
     // A click at a point of the lesson form's client area.
     bool ClickAt(int x, int y);
     void PressSpace();
+    // A pointer press at `from`, four moves on to `to` and the release there, in the lesson form's
+    // client coordinates; the program runs after each. False when there is no lesson window.
+    bool Drag(user::POINT from, user::POINT to);
+    // A click on a control of another loaded form (the lesson menu's buttons), a fake second after
+    // the last, so that two clicks on one button are two clicks.
+    bool ClickOn(const std::string& form, const std::string& control, int16_t index = forms::kNotInArray);
+    // With the reference screens: the lesson's More or Terms button pressed, then the popup's
+    // Continue clicked (a fake second apart, so no click counts as a double click) until the
+    // popup has gone, at most `mostRows` times. The number of Continue clicks the popup took,
+    // or -1 when the button could not be clicked.
+    int OpenAndCloseTips(int16_t button, int mostRows = 16);
 
     // The texts of the message boxes shown since the last call.
     Texts TakeMessages();
@@ -131,8 +166,12 @@ public:
     std::string libraryFile;
     // How many lesson forms the program has made.
     int lessonFormsMade = 0;
-    // Runs while the tips screen shows, before it hides itself.
+    // Runs while the tips screen stand-in shows, before it hides itself.
     std::function<void(forms::Form& tips)> whileTipsShow;
+    // The program's own lesson menu, tips popup and glossary in place of the stand-ins (and
+    // stand-ins for the other screens the menu unloads), for a library that holds their art (the
+    // sample disc's).
+    bool referenceScreens = false;
 
     forms::testing::SessionOptions sessionOptions;
     std::unique_ptr<forms::testing::HeadlessSession> session;
