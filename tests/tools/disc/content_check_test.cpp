@@ -71,6 +71,13 @@ const disc_test::Breakage kBreakages[] = {
     {"an index reference to a step that does not exist", "texts/glos/indx.links", "link \"(2-1)\" 1 100",
      "link \"(2-9)\" 1 100",
      "GLOS/INDX reference \"(2-9)\": starts step 9 of lesson 2, whose first segment has 4 steps"},
+    // The letter tabs of both modes look for the same headings.
+    {"a glossary without a letter's heading", "texts/glos/glos.rtf", "{\\b -- Q --}", "{\\b Q}",
+     "GLOS/GLOS: has no heading \"-- Q --\" for its letter tab"},
+    {"an index without a letter's heading", "texts/glos/indx.rtf", "{\\b -- A --}", "{\\b A}",
+     "GLOS/INDX: has no heading \"-- A --\" for its letter tab"},
+    {"an index heading before the one it follows", "texts/glos/indx.rtf", "Each entry names",
+     "-- S -- Each entry names", "GLOS/INDX: its heading \"-- S --\" first stands before \"-- R --\""},
     {"an event after its clip ends", "db/lesson02.rows",
      "VideoEventID=2010103 Name=\"Show graphic\" VideoClipID=20101 EventTime=3.0",
      "VideoEventID=2010103 Name=\"Show graphic\" VideoClipID=20101 EventTime=9.0",
