@@ -81,6 +81,10 @@ const disc_test::Breakage kBreakages[] = {
      "GLOS/INDX: has no heading \"-- A --\" for its letter tab"},
     {"an index heading before the one it follows", "texts/glos/indx.rtf", "Each entry names",
      "-- S -- Each entry names", "GLOS/INDX: its heading \"-- S --\" first stands before \"-- R --\""},
+    // The text control lays a picture out after the line that holds its index.
+    {"a page picture at the start of a paragraph, which it would split", "db/pages.rows",
+     "AssetID=70001 FrameInsertIndex=7", "AssetID=70001 FrameInsertIndex=8",
+     "Supplies 1: FrameInsertIndex 8 is not at the line break that ends a paragraph"},
     {"an event after its clip ends", "db/lesson02.rows",
      "VideoEventID=2010103 Name=\"Show graphic\" VideoClipID=20101 EventTime=3.0",
      "VideoEventID=2010103 Name=\"Show graphic\" VideoClipID=20101 EventTime=9.0",
