@@ -20,7 +20,7 @@ Problems CheckContent(const DiscContent& content, ContentFolder& folder) {
     CheckRowReferences(rows, problems);
     const LessonPlays plays = WalkLessons(rows, problems);
     CheckScreenFetches(content.library, folder, problems);
-    CheckMenuRows(rows, content.library, problems);
+    CheckMenuRows(rows, content.library, folder, problems);
     CheckLessonObjects(plays, rows, content.library, problems);
     CheckGlossaryTexts(plays, content.library, folder, problems);
     CheckMediaTiming(content, problems);

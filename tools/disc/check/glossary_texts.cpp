@@ -67,11 +67,11 @@ void CheckIndex(const LessonPlays& plays, const PlannedObject& index, Problems& 
     }
 }
 
-void CheckHeadings(const PlannedObject& glossary, ContentFolder& folder, Problems& problems) {
+void CheckHeadings(const PlannedObject& tabbed, ContentFolder& folder, Problems& problems) {
     std::string why;
-    base::Result<std::string> text = folder.ReadText(glossary.file, why);
+    base::Result<std::string> text = folder.ReadText(tabbed.file, why);
     if (!text) {
-        problems.Add(glossary.Label(), why);
+        problems.Add(tabbed.Label(), why);
         return;
     }
     size_t previous = 0;
@@ -79,13 +79,12 @@ void CheckHeadings(const PlannedObject& glossary, ContentFolder& folder, Problem
     for (const std::string& heading : Headings()) {
         const size_t at = text->find(heading);
         if (at == std::string::npos) {
-            problems.Add(glossary.Label(), "has no heading \"" + heading + "\" for its letter tab");
+            problems.Add(tabbed.Label(), "has no heading \"" + heading + "\" for its letter tab");
             continue;
         }
         if (!previousHeading.empty() && at < previous)
-            problems.Add(glossary.Label(), "its heading \"" + heading + "\" first stands before \"" +
-                                               previousHeading +
-                                               "\": the tab would jump to the wrong section");
+            problems.Add(tabbed.Label(), "its heading \"" + heading + "\" first stands before \"" +
+                                             previousHeading + "\": the tab would jump to the wrong section");
         previous = at;
         previousHeading = heading;
     }
@@ -133,8 +132,10 @@ RelatedLink ReadRelatedLink(std::string_view text) {
 
 void CheckGlossaryTexts(const LessonPlays& plays, const LibraryPlan& plan, ContentFolder& folder,
                         Problems& problems) {
-    if (const PlannedObject* index = plan.Find("GLOS", "INDX"); index && index->kind == ObjectKind::Text)
+    if (const PlannedObject* index = plan.Find("GLOS", "INDX"); index && index->kind == ObjectKind::Text) {
         CheckIndex(plays, *index, problems);
+        CheckHeadings(*index, folder, problems);
+    }
     if (const PlannedObject* glossary = plan.Find("GLOS", "GLOS");
         glossary && glossary->kind == ObjectKind::Text)
         CheckHeadings(*glossary, folder, problems);

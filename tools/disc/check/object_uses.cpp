@@ -78,6 +78,14 @@ void CheckBackgroundKey(const PlannedObject& object, gdi::ColorRef controlKey, c
                                      " only, so its background shows");
 }
 
+void CheckOpaqueBackground(const PlannedObject& object, const std::string& why, Problems& problems) {
+    if (object.kind != ObjectKind::Picture)
+        return;
+    if (const std::optional<gdi::ColorRef> background = BackgroundKey(object.recipe))
+        problems.Add(object.Label(), "is drawn on " + ColourText(*background) + ", but " + why +
+                                         " is opaque, so its background shows");
+}
+
 gdi::Size PictureSize(const PlannedObject& object) {
     return object.kind == ObjectKind::Picture ? RecipeSize(object.recipe) : gdi::Size{};
 }

@@ -38,4 +38,8 @@ gdi::Size PictureSize(const PlannedObject& object);
 void CheckBackgroundKey(const PlannedObject& object, gdi::ColorRef controlKey, const std::string& why,
                         Problems& problems);
 
+// A picture shown by an opaque control has no transparent colour at all: a background drawn in
+// either key shows as that colour. Adds a problem when it is drawn on one.
+void CheckOpaqueBackground(const PlannedObject& object, const std::string& why, Problems& problems);
+
 } // namespace disc

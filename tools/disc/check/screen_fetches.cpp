@@ -24,6 +24,8 @@ struct ScreenFetch {
     int last = 0;
     // The colour that must be transparent in the picture: an 8-bit picture needs it in its palette.
     gdi::ColorRef key = 0;
+    // Shown by an opaque control: nothing in the picture is transparent.
+    bool opaque = false;
 };
 
 constexpr gdi::Size kScreen{640, 480};
@@ -75,7 +77,7 @@ constexpr ScreenFetch kScreenFetches[] = {
     {"LM", "PR", Fetch::Button, "the lesson menu's Previous"},
 
     {"PAME", "HEAD", Fetch::Picture, "the pattern menu's heading"},
-    {"PAME", "PBOX", Fetch::Picture, "the pattern menu's box"},
+    {"PAME", "PBOX", Fetch::Picture, "the pattern menu's box", {}, 0, 0, 0, true},
     {"PAME", "PA", Fetch::Picture, "the pattern menu's thumbnails", {}, 1, 17, kMagentaKey},
     {"PAME", "PMTX", Fetch::Text, "the pattern menu's text"},
 
@@ -93,7 +95,7 @@ constexpr ScreenFetch kScreenFetches[] = {
     {"GLOS", "SYMB", Fetch::Picture, "the glossary's symbols picture", {}, 0, 0, kMagentaKey},
     {"GLOS", "GLHE", Fetch::Picture, "the glossary's heading"},
     {"GLOS", "INDX", Fetch::Text, "the index's text"},
-    {"GLOS", "LOAD", Fetch::Picture, "the index's loading picture"},
+    {"GLOS", "LOAD", Fetch::Picture, "the index's loading picture", {}, 0, 0, 0, true},
     {"GLOS", "INHE", Fetch::Picture, "the index's heading"},
     {"GLOS", "SCUP", Fetch::Picture, "the glossary's scroll bar", {}, 0, 0, kButtonKey},
     {"GLOS", "SCDO", Fetch::Picture, "the glossary's scroll bar", {}, 0, 0, kButtonKey},
@@ -194,6 +196,8 @@ void CheckScreenFetches(const LibraryPlan& plan, ContentFolder& folder, Problems
                 CheckKeyInPalette(*object, fetch.key, folder, problems);
                 CheckBackgroundKey(*object, fetch.key, why, problems);
             }
+            if (object && fetch.opaque)
+                CheckOpaqueBackground(*object, why, problems);
         }
     }
 }

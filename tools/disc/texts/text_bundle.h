@@ -37,4 +37,8 @@ bool TextBundlesAvailable();
 [[nodiscard]] base::Result<std::vector<uint8_t>> MakeTextBundle(const TextSource& source,
                                                                 std::string& diagnostic);
 
+// The characters of the document of source.rtf as the text control indexes them (a paragraph
+// ends in CR LF); RTF the reader refuses fails with a diagnostic that names the source.
+[[nodiscard]] base::Result<std::string> DocumentText(const TextSource& source, std::string& diagnostic);
+
 } // namespace disc

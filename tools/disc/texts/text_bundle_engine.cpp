@@ -37,6 +37,17 @@ bool TextBundlesAvailable() {
     return true;
 }
 
+base::Result<std::string> DocumentText(const TextSource& source, std::string& diagnostic) {
+    base::Result<hypertext::RtfDocument> read = hypertext::ReadRtf(source.rtf);
+    if (!read) {
+        diagnostic = source.path + ": the RTF reader refuses it (" + std::to_string(read.Error()) + ")";
+        return base::Failure{base::E_INVALIDARG};
+    }
+    const hypertext::Document& document = read->document;
+    return std::string(reinterpret_cast<const char*>(document.text.get()),
+                       static_cast<size_t>(document.textLength));
+}
+
 base::Result<std::vector<uint8_t>> MakeTextBundle(const TextSource& source, std::string& diagnostic) {
     base::Result<hypertext::RtfDocument> read = hypertext::ReadRtf(source.rtf);
     if (!read) {

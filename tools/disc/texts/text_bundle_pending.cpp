@@ -18,4 +18,10 @@ base::Result<std::vector<uint8_t>> MakeTextBundle(const TextSource& source, std:
     return base::Failure{base::E_NOTIMPL};
 }
 
+base::Result<std::string> DocumentText(const TextSource& source, std::string& diagnostic) {
+    diagnostic = source.path + ": its text cannot be read: the hypertext engine's RTF reader is not built "
+                               "into this builder";
+    return base::Failure{base::E_NOTIMPL};
+}
+
 } // namespace disc
