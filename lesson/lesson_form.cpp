@@ -73,10 +73,17 @@ constexpr app::DesignText kRepeatDesign = LessonButtonDesign("Repeat Segment/Les
 constexpr app::DesignText kContinueDesign = LessonButtonDesign("Next Segment/Lesson", 5004);
 constexpr app::DesignText kPauseDesign = LessonButtonDesign("Pause", 5005);
 constexpr app::DesignText kRunDesign = LessonButtonDesign("Play", 5006);
-constexpr app::DesignText kUnusedSevenDesign = LessonButtonDesign("", 5007);
+// The two buttons no lesson uses stay hidden: without a picture they would show the image
+// control's empty look.
+constexpr app::DesignText UnusedButtonDesign(int32_t helpContextID) {
+    app::DesignText design = LessonButtonDesign("", helpContextID);
+    design.Append("\nVisible = Bool False");
+    return design;
+}
+constexpr app::DesignText kUnusedSevenDesign = UnusedButtonDesign(5007);
 constexpr app::DesignText kMoreDesign = LessonButtonDesign("Related Advice", 5008);
 constexpr app::DesignText kTermsDesign = LessonButtonDesign("Definitions", 5009);
-constexpr app::DesignText kUnusedTenDesign = LessonButtonDesign("", 0);
+constexpr app::DesignText kUnusedTenDesign = UnusedButtonDesign(0);
 constexpr app::DesignText kPromptDesign = LessonButtonDesign("", 0);
 
 constexpr std::string_view kTextDesign = "HelpContextID = I4 5020\nZLevel = I4 0";
