@@ -58,7 +58,7 @@ uint32_t CollectMarked(const uint32_t* keep, int count, const uint32_t* packed, 
 // The search for callers built for the oldest processors, with the widest vectors there are.
 __attribute__((target_clones("avx2", "default"))) uint8_t
 SearchWithWideVectors(const uint32_t* candidates, uint32_t length, uint8_t red, uint8_t green, uint8_t blue) {
-    return SearchPackedEntries<BlockLanes>(candidates, length, red, green, blue);
+    return SearchPackedEntries<EightLanes>(candidates, length, red, green, blue);
 }
 
 } // namespace
@@ -75,9 +75,6 @@ NearestColourFinder::NearestColourFinder(std::span<const RgbQuad, 256> table)
         m_packed[i] = (uint32_t(i) << 24) | (uint32_t(m_red[i]) << 16) | (uint32_t(m_green[i]) << 8) |
                       uint32_t(m_blue[i]);
     }
-    // Room for a photograph's lists (about four entries a cell, padded to four or eight, for half
-    // the cells), so the run is seldom moved; pages are only touched as lists are written.
-    m_cellCandidates.reserve(size_t(kCellCount) * kCellGroup * 2);
 }
 
 void NearestColourFinder::FillBlockList(uint32_t block) {
@@ -88,7 +85,7 @@ void NearestColourFinder::FillBlockList(uint32_t block) {
     MarkCandidates(m_red, m_green, m_blue, kColourTableEntries, low, 32, keep);
     uint32_t chosen[kColourTableEntries];
     const uint32_t length = CollectMarked(keep, kColourTableEntries, m_packed, chosen);
-    const uint32_t padded = Padded<kBlockGroup>(length);
+    const uint32_t padded = Padded<kSearchGroup>(length);
     list = BlockList{uint32_t(m_blockPacked.size()), length, true};
     for (uint32_t i = 0; i < padded; ++i) {
         const uint32_t packed = chosen[std::min(i, length - 1)];
@@ -101,25 +98,30 @@ void NearestColourFinder::FillBlockList(uint32_t block) {
 
 uint8_t NearestColourFinder::NearestOnce(uint8_t red, uint8_t green, uint8_t blue) {
     const BlockList& list = ListBlock((uint32_t(red >> 5) << 6) | (uint32_t(green >> 5) << 3) | (blue >> 5));
-    return SearchWithWideVectors(m_blockPacked.data() + list.start, Padded<kBlockGroup>(list.length), red,
+    return SearchWithWideVectors(m_blockPacked.data() + list.start, Padded<kSearchGroup>(list.length), red,
                                  green, blue);
 }
 
 uint32_t NearestColourFinder::ListCell(uint32_t cell) {
+    // Room for a photograph's lists (sixteen entries, padding included, for every cell), so the
+    // run is seldom moved; taken at the first listing, as a finder that only answers NearestOnce
+    // lists no cell.
+    if (m_cellCandidates.capacity() == 0)
+        m_cellCandidates.reserve(size_t(kCellCount) * kShortList);
     // No entry outside the list of the cell's block can be nearest inside the cell.
-    const BlockList& block = ListBlock(((cell >> 12) << 6) | (((cell >> 7) & 7) << 3) | ((cell >> 2) & 7));
-    const int blockPadded = int(Padded<kBlockGroup>(block.length));
-    const int32_t low[3] = {int32_t(cell >> 10) << 3, int32_t((cell >> 5) & 31) << 3,
-                            int32_t(cell & 31) << 3};
+    const BlockList& block = ListBlock(((cell >> 9) << 6) | (((cell >> 5) & 7) << 3) | ((cell >> 1) & 7));
+    const int blockPadded = int(Padded<kSearchGroup>(block.length));
+    const int32_t low[3] = {int32_t(cell >> 8) << 4, int32_t((cell >> 4) & 15) << 4, int32_t(cell & 15) << 4};
     // The padding repeats the last entry; only the marks of the first length entries are read.
     uint32_t keep[kColourTableEntries];
     MarkCandidates(m_blockRed.data() + block.start, m_blockGreen.data() + block.start,
-                   m_blockBlue.data() + block.start, blockPadded, low, 8, keep);
+                   m_blockBlue.data() + block.start, blockPadded, low, 16, keep);
     uint32_t chosen[kColourTableEntries];
     const uint32_t length =
         CollectMarked(keep, int(block.length), m_blockPacked.data() + block.start, chosen);
-    // Padded, so that the search goes a whole group at a time.
-    const uint32_t padded = Padded<kCellGroup>(length);
+    // Padded, so that the search goes a whole group at a time, and a short list as far as a pair
+    // search reads.
+    const uint32_t padded = std::max(kShortList, Padded<kSearchGroup>(length));
     const uint32_t list = (uint32_t(m_cellCandidates.size()) << kLengthBits) | padded;
     for (uint32_t i = 0; i < padded; ++i)
         m_cellCandidates.push_back(chosen[std::min(i, length - 1)]);
