@@ -165,10 +165,7 @@ private:
     }
     void FillBlockList(uint32_t block);
 
-    // The table's colours one channel to an array, and packed.
-    int32_t m_red[kColourTableEntries];
-    int32_t m_green[kColourTableEntries];
-    int32_t m_blue[kColourTableEntries];
+    // The table's entries packed.
     uint32_t m_packed[kColourTableEntries];
     // Zeroed memory straight from the allocator: a finder that only answers NearestOnce touches
     // none of it.
@@ -178,12 +175,9 @@ private:
     std::unique_ptr<uint32_t[], FreeMemory> m_cellLists;
     std::vector<uint32_t> m_cellCandidates;
     std::vector<BlockList> m_blockLists;
-    // The block lists, one channel to an array and packed, each list padded to a multiple of
-    // kSearchGroup with copies of its last entry; the cell lists are padded the same way, to a
-    // multiple of kSearchGroup and at least kShortList.
-    std::vector<int32_t> m_blockRed;
-    std::vector<int32_t> m_blockGreen;
-    std::vector<int32_t> m_blockBlue;
+    // The block lists, packed, each list padded to a multiple of kSearchGroup with copies of its
+    // last entry; the cell lists are padded the same way, to a multiple of kSearchGroup and at
+    // least kShortList.
     std::vector<uint32_t> m_blockPacked;
 };
 
