@@ -113,12 +113,17 @@ uint32_t NearestColourFinder::ListCell(uint32_t cell) {
     if (m_cellCandidates.capacity() == 0)
         m_cellCandidates.reserve(size_t(kCellCount) * kShortList);
     // No entry outside the list of the cell's block can be nearest inside the cell.
-    const BlockList& block = ListBlock(((cell >> 9) << 6) | (((cell >> 5) & 7) << 3) | ((cell >> 1) & 7));
+    const int32_t red = int32_t(cell >> (2 * kCellBits));
+    const int32_t green = int32_t(cell >> kCellBits) & kCellMask;
+    const int32_t blue = int32_t(cell) & kCellMask;
+    constexpr int kBelowBlock = kCellBits - 3;
+    const BlockList& block =
+        ListBlock(uint32_t((red >> kBelowBlock) << 6 | (green >> kBelowBlock) << 3 | (blue >> kBelowBlock)));
     const int blockPadded = int(Padded<kSearchGroup>(block.length));
-    const int32_t low[3] = {int32_t(cell >> 8) << 4, int32_t((cell >> 4) & 15) << 4, int32_t(cell & 15) << 4};
+    const int32_t low[3] = {red << kCellShift, green << kCellShift, blue << kCellShift};
     // The padding repeats the last entry; only the marks of the first length entries are read.
     uint32_t keep[kColourTableEntries];
-    MarkCandidates(m_blockPacked.data() + block.start, blockPadded, low, 16, keep);
+    MarkCandidates(m_blockPacked.data() + block.start, blockPadded, low, 1 << kCellShift, keep);
     // Padded, so that the search goes a whole group at a time, and a short list as far as a pair
     // search reads.
     auto padded = [](uint32_t length) { return std::max(kShortList, Padded<kSearchGroup>(length)); };

@@ -102,7 +102,11 @@ public:
     uint8_t NearestOnce(uint8_t red, uint8_t green, uint8_t blue);
 
 private:
-    static constexpr int kCellCount = 16 * 16 * 16;
+    // A channel's top kCellBits bits name its cell, its top three its block.
+    static constexpr int kCellBits = 4;
+    static constexpr int kCellShift = 8 - kCellBits;
+    static constexpr int kCellMask = (1 << kCellBits) - 1;
+    static constexpr int kCellCount = 1 << (3 * kCellBits);
     static constexpr int kBlockCount = 8 * 8 * 8;
     // A cell's list is its start in the cell run above its length (16 to 256, padding included),
     // so no list is 0, which marks a cell not yet listed.
@@ -114,7 +118,8 @@ private:
     static constexpr uint32_t kShortList = 16;
 
     static uint32_t CellOf(uint8_t red, uint8_t green, uint8_t blue) {
-        return (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
+        return (uint32_t(red >> kCellShift) << (2 * kCellBits)) |
+               (uint32_t(green >> kCellShift) << kCellBits) | uint32_t(blue >> kCellShift);
     }
     uint32_t CellList(uint32_t cell) {
         const uint32_t list = m_cellLists[cell];
