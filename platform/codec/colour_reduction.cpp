@@ -52,14 +52,13 @@ using Channels = ColourLanes;
 // the right neighbour and 3/16, 5/16 and 1/16 to the neighbours below left, below and below right.
 // A row's share for the row below is kept in `below` with one slot of margin each side (slot x + 1
 // under pixel x); slot x is complete once pixel x has been placed, so it is written once, from the
-// errors of pixels x, x - 1 and x - 2 carried along the row. The share for the right neighbour is
-// carried too, so only the row above is read.
+// errors of pixels x, x - 1 and x - 2 carried along the row. The share for the right neighbour
+// comes from the error carried, so only the row above is read.
 struct DitherRow {
     const uint8_t* in = nullptr;
     uint8_t* out = nullptr;
     const int32_t* above = nullptr;
     int32_t* below = nullptr;
-    Channels right{};      // 7/16 of the previous pixel's error
     Channels previous{};   // the error of pixel x - 1
     Channels beforeThat{}; // and of pixel x - 2
 };
@@ -68,7 +67,7 @@ struct DitherRow {
 inline Channels WantedColour(const DitherRow& row, int x) {
     Channels above;
     std::memcpy(&above, row.above + size_t(x + 1) * kSlotWords, sizeof above);
-    const Channels sum = above + row.right;
+    const Channels sum = above + row.previous * 7;
     // Division by 16 that truncates toward zero, as the integer division does.
     const Channels share = (sum + ((sum >> 31) & 15)) >> 4;
     const uint8_t* bgr = row.in + 3 * x;
@@ -83,7 +82,6 @@ inline void PlacePixel(DitherRow& row, int x, Channels wanted, uint8_t index, co
     const Channels error = wanted - colours[index];
     const Channels slot = error * 3 + row.previous * 5 + row.beforeThat;
     std::memcpy(row.below + size_t(x) * kSlotWords, &slot, sizeof slot);
-    row.right = error * 7;
     row.beforeThat = row.previous;
     row.previous = error;
 }
