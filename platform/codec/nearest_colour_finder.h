@@ -90,6 +90,8 @@ public:
         const uint32_t firstList = CellList(CellOf(uint8_t(first[0]), uint8_t(first[1]), uint8_t(first[2])));
         const uint32_t secondList =
             CellList(CellOf(uint8_t(second[0]), uint8_t(second[1]), uint8_t(second[2])));
+        // No list is shorter than kShortList, so the lengths' bits together exceed it only when
+        // one of them does.
         if (((firstList | secondList) & kLengthMask) > kShortList) [[unlikely]]
             return NearestTwo{Nearest(uint8_t(first[0]), uint8_t(first[1]), uint8_t(first[2])),
                               Nearest(uint8_t(second[0]), uint8_t(second[1]), uint8_t(second[2]))};
