@@ -18,6 +18,8 @@ __attribute__((target_clones("avx2", "default"))) void MarkCandidates(const uint
     const int32_t lowGreen = low[1];
     const int32_t lowBlue = low[2];
     const int32_t last = side - 1;
+    // One pass works out each entry's least distance to the cube (kept in keep for now) and the
+    // least of the greatest distances; a second compares.
     int32_t bounds[kEight];
     std::fill(bounds, bounds + kEight, INT32_MAX);
     for (int group = 0; group < count; group += kEight) {
@@ -30,21 +32,16 @@ __attribute__((target_clones("avx2", "default"))) void MarkCandidates(const uint
             const int32_t fg = std::max(dg, last - dg);
             const int32_t fb = std::max(db, last - db);
             bounds[k] = std::min(bounds[k], fr * fr + fg * fg + fb * fb);
-        }
-    }
-    const int32_t bound = *std::min_element(bounds, bounds + kEight);
-    for (int group = 0; group < count; group += kEight) {
-        for (int k = 0; k < kEight; ++k) {
-            const uint32_t entry = packed[group + k];
-            const int32_t dr = int32_t((entry >> 16) & 0xFF) - lowRed;
-            const int32_t dg = int32_t((entry >> 8) & 0xFF) - lowGreen;
-            const int32_t db = int32_t(entry & 0xFF) - lowBlue;
             const int32_t nr = std::max(0, std::max(-dr, dr - last));
             const int32_t ng = std::max(0, std::max(-dg, dg - last));
             const int32_t nb = std::max(0, std::max(-db, db - last));
-            keep[group + k] = nr * nr + ng * ng + nb * nb <= bound ? 1 : 0;
+            keep[group + k] = uint32_t(nr * nr + ng * ng + nb * nb);
         }
     }
+    const uint32_t bound = uint32_t(*std::min_element(bounds, bounds + kEight));
+    for (int group = 0; group < count; group += kEight)
+        for (int k = 0; k < kEight; ++k)
+            keep[group + k] = keep[group + k] <= bound ? 1 : 0;
 }
 
 // Appends to list the packed entries whose mark is set, in order, and pads it with copies of its

@@ -124,6 +124,18 @@ template <class Cell> struct Moments {
             .Add(colour);
     }
 
+    // Counts a row of pixels stored blue, green, red.
+    void AddRow(const uint8_t* bgr, int width) {
+        Cell* const origin = cells.data() + MomentIndex(1, 1, 1);
+        for (int x = 0; x < width; ++x, bgr += 3) {
+            const uint32_t blue = bgr[0];
+            const uint32_t green = bgr[1];
+            const uint32_t red = bgr[2];
+            origin[(red >> 3) * (kMomentSide * kMomentSide) + (green >> 3) * kMomentSide + (blue >> 3)].Add(
+                Rgb{uint8_t(red), uint8_t(green), uint8_t(blue)});
+        }
+    }
+
     void Accumulate() {
         auto at = [&](int r, int g, int b) -> Cell& { return cells[size_t(MomentIndex(r, g, b))]; };
         for (int r = 1; r < kMomentSide; ++r)

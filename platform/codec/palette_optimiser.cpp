@@ -151,11 +151,8 @@ template <class Cell> void Refine(const std::vector<Cell>& cells, std::vector<Rg
 template <class Cell> std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
     Moments<Cell> moments;
     BgrRows rows(image);
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = rows.Row(y);
-        for (int x = 0; x < image.width; ++x)
-            moments.Add(Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
+    for (int y = 0; y < image.height; ++y)
+        moments.AddRow(rows.Row(y), image.width);
     // The refinement works on the cells' own means, before the sums become cumulative.
     std::vector<Cell> occupied;
     occupied.reserve(size_t(std::count_if(moments.cells.begin(), moments.cells.end(),
