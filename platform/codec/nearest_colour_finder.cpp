@@ -104,11 +104,9 @@ uint8_t NearestColourFinder::NearestOnce(uint8_t red, uint8_t green, uint8_t blu
 }
 
 uint32_t NearestColourFinder::ListCell(uint32_t cell) {
-    // Room for a photograph's lists (sixteen entries, padding included, for every cell), so the
-    // run is seldom moved; taken at the first listing, as a finder that only answers NearestOnce
-    // lists no cell.
-    if (m_cellCandidates.capacity() == 0)
-        m_cellCandidates.reserve(size_t(kCellCount) * kShortList);
+    // Taken at the first listing, as a finder that only answers NearestOnce lists no cell.
+    if (!m_shortLists)
+        m_shortLists.reset(new uint32_t[size_t(kCellCount) * kShortList]);
     // No entry outside the list of the cell's block can be nearest inside the cell.
     const int32_t red = int32_t(cell >> (2 * kCellBits));
     const int32_t green = int32_t(cell >> kCellBits) & kCellMask;
@@ -124,10 +122,17 @@ uint32_t NearestColourFinder::ListCell(uint32_t cell) {
     // Padded, so that the search goes a whole group at a time, and a short list as far as a pair
     // search reads.
     auto padded = [](uint32_t length) { return std::max(kShortList, Padded<kSearchGroup>(length)); };
-    const uint32_t start = uint32_t(m_cellCandidates.size());
+    // Drawn at the end of the long lists, and moved to the cell's own place when short.
+    const uint32_t start = uint32_t(m_longLists.size());
     const uint32_t length =
-        CollectMarked(keep, int(block.length), m_blockPacked.data() + block.start, m_cellCandidates, padded);
-    const uint32_t list = (start << kLengthBits) | padded(length);
+        CollectMarked(keep, int(block.length), m_blockPacked.data() + block.start, m_longLists, padded);
+    uint32_t list = padded(length);
+    if (list == kShortList) {
+        std::copy_n(m_longLists.data() + start, kShortList, m_shortLists.get() + size_t(cell) * kShortList);
+        m_longLists.resize(start);
+    } else {
+        list |= start << kLengthBits;
+    }
     m_cellLists[cell] = list;
     return list;
 }

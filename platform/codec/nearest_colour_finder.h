@@ -79,24 +79,25 @@ public:
 
     // For many colours: lists the colour's cell the first time, then searches the cell's list.
     uint8_t Nearest(uint8_t red, uint8_t green, uint8_t blue) {
-        const uint32_t list = CellList(CellOf(red, green, blue));
-        return SearchPackedEntries<EightLanes>(m_cellCandidates.data() + (list >> kLengthBits),
-                                               list & kLengthMask, red, green, blue);
+        const uint32_t cell = CellOf(red, green, blue);
+        const uint32_t list = CellList(cell);
+        const uint32_t length = list & kLengthMask;
+        const uint32_t* entries =
+            length == kShortList ? ShortList(cell) : m_longLists.data() + (list >> kLengthBits);
+        return SearchPackedEntries<EightLanes>(entries, length, red, green, blue);
     }
 
     // The nearest entries to two colours (each channel 0 to 255), searched together: the first
     // colour's list in the low half of each vector and the second's in the high half.
     NearestTwo NearestPair(ColourLanes first, ColourLanes second) {
-        const uint32_t firstList = CellList(CellOf(uint8_t(first[0]), uint8_t(first[1]), uint8_t(first[2])));
-        const uint32_t secondList =
-            CellList(CellOf(uint8_t(second[0]), uint8_t(second[1]), uint8_t(second[2])));
+        const uint32_t firstCell = CellOf(uint8_t(first[0]), uint8_t(first[1]), uint8_t(first[2]));
+        const uint32_t secondCell = CellOf(uint8_t(second[0]), uint8_t(second[1]), uint8_t(second[2]));
         // No list is shorter than kShortList, so the lengths' bits together exceed it only when
         // one of them does.
-        if (((firstList | secondList) & kLengthMask) > kShortList) [[unlikely]]
+        if (((CellList(firstCell) | CellList(secondCell)) & kLengthMask) > kShortList) [[unlikely]]
             return NearestTwo{Nearest(uint8_t(first[0]), uint8_t(first[1]), uint8_t(first[2])),
                               Nearest(uint8_t(second[0]), uint8_t(second[1]), uint8_t(second[2]))};
-        return SearchTwoShortLists(m_cellCandidates.data() + (firstList >> kLengthBits),
-                                   m_cellCandidates.data() + (secondList >> kLengthBits), first, second);
+        return SearchTwoShortLists(ShortList(firstCell), ShortList(secondCell), first, second);
     }
 
     // For colours that each fall in a cell of their own (the means of histogram cells): searches
@@ -110,8 +111,9 @@ private:
     static constexpr int kCellMask = (1 << kCellBits) - 1;
     static constexpr int kCellCount = 1 << (3 * kCellBits);
     static constexpr int kBlockCount = 8 * 8 * 8;
-    // A cell's list is its start in the cell run above its length (16 to 256, padding included),
-    // so no list is 0, which marks a cell not yet listed.
+    // A cell's list is its length (16 to 256, padding included) and, for a list longer than
+    // kShortList, its start in the run of long lists above it; so no list is 0, which marks a
+    // cell not yet listed.
     static constexpr int kLengthBits = 9;
     static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
     static constexpr uint32_t kUnlisted = 0;
@@ -123,6 +125,9 @@ private:
         return (uint32_t(red >> kCellShift) << (2 * kCellBits)) |
                (uint32_t(green >> kCellShift) << kCellBits) | uint32_t(blue >> kCellShift);
     }
+    // A short list lies at a place fixed by its cell, so its entries can be read as soon as the
+    // cell is known.
+    const uint32_t* ShortList(uint32_t cell) const { return m_shortLists.get() + size_t(cell) * kShortList; }
     uint32_t CellList(uint32_t cell) {
         const uint32_t list = m_cellLists[cell];
         return list != kUnlisted ? list : ListCell(cell);
@@ -180,7 +185,9 @@ private:
         void operator()(uint32_t* memory) const { std::free(memory); }
     };
     std::unique_ptr<uint32_t[], FreeMemory> m_cellLists;
-    std::vector<uint32_t> m_cellCandidates;
+    // kShortList entries for each cell, written as its list is drawn (left uninitialised before).
+    std::unique_ptr<uint32_t[]> m_shortLists;
+    std::vector<uint32_t> m_longLists;
     std::vector<BlockList> m_blockLists;
     // The block lists, packed, each list padded to a multiple of kSearchGroup with copies of its
     // last entry; the cell lists are padded the same way, to a multiple of kSearchGroup and at
