@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
                         "BM_ResizeTo1280x960_Pixman");
     codec_bench::Quantised ours;
     codec_bench::Quantised theirs;
+    codec::Frame reduced;
     std::vector<uint8_t> indexes;
-    if (codec_bench::OurQuantisation(&ours) && codec_bench::LibjpegQuantisation(indexes, &theirs))
+    if (codec_bench::OurQuantisation(reduced, &ours) && codec_bench::LibjpegQuantisation(indexes, &theirs))
         std::printf("PSNR of the quantised photograph: ours %.2f dB, libjpeg two-pass %.2f dB\n",
                     codec_bench::Psnr(ours), codec_bench::Psnr(theirs));
     benchmark::Shutdown();

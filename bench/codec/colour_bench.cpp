@@ -24,8 +24,9 @@ using namespace codec::fixtures;
 constexpr int64_t kPhotoBytes = int64_t{codec_bench::kPhotoWidth} * codec_bench::kPhotoHeight * 3;
 
 void BM_QuantiseDither_Codec(benchmark::State& state) {
+    codec::Frame reduced;
     for (auto _ : state)
-        benchmark::DoNotOptimize(codec_bench::OurQuantisation());
+        benchmark::DoNotOptimize(codec_bench::OurQuantisation(reduced));
     state.SetBytesProcessed(state.iterations() * kPhotoBytes);
 }
 

@@ -19,7 +19,13 @@ const std::vector<uint8_t>& QuantiserPhotoJpeg() {
     return bytes;
 }
 
-bool OurQuantisation(Quantised* quantised) {
+bool OurQuantisation(codec::Frame& reduced, Quantised* quantised) {
+    if (reduced.Width() != kPhotoWidth || reduced.Height() != kPhotoHeight || reduced.BitCount() != 8) {
+        base::Result<codec::Frame> made = codec::Frame::Create(kPhotoWidth, kPhotoHeight, 8);
+        if (!made.Ok())
+            return false;
+        reduced = std::move(*made);
+    }
     base::Result<codec::Frame> photo = codec::DecodePicture(QuantiserPhotoJpeg());
     if (!photo.Ok())
         return false;
@@ -30,17 +36,14 @@ bool OurQuantisation(Quantised* quantised) {
     // The palette goes after the ten reserved entries, as the imaging engine places it.
     codec::ColourTable table{};
     std::copy(palette->begin(), palette->end(), table.begin() + 10);
-    base::Result<codec::Frame> reduced = codec::Frame::Create(kPhotoWidth, kPhotoHeight, 8);
-    if (!reduced.Ok())
-        return false;
-    if (!codec::ReduceToTable(photo->View(), table, reduced->MutableView(), codec::Dither::Yes).Ok())
+    if (!codec::ReduceToTable(photo->View(), table, reduced.MutableView(), codec::Dither::Yes).Ok())
         return false;
     if (!quantised)
         return true;
     quantised->decoded.clear();
     quantised->reduced.clear();
     codec::ImageView from = photo->View();
-    codec::ImageView to = reduced->View();
+    codec::ImageView to = reduced.View();
     for (int y = 0; y < kPhotoHeight; ++y) {
         for (int x = 0; x < kPhotoWidth; ++x) {
             const uint8_t* bgr = from.Row(y) + 3 * x;

@@ -4,6 +4,8 @@
 // optimised palette of 236 colours and Floyd-Steinberg reduction to it) and libjpeg's two-pass
 // quantiser with Floyd-Steinberg dithering to 236 colours.
 
+#include "platform/codec/frame.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,10 +25,9 @@ struct Quantised {
 };
 
 // Each decodes the photograph and quantises it, and fills quantised when given one. False when a
-// step failed.
-bool OurQuantisation(Quantised* quantised = nullptr);
-// indexes holds libjpeg's output rows; a caller that repeats the work keeps it, as a program
-// decoding picture after picture would.
+// step failed. reduced (made on first use) and indexes hold the output; a caller that repeats the
+// work keeps them, as a program decoding picture after picture would.
+bool OurQuantisation(codec::Frame& reduced, Quantised* quantised = nullptr);
 bool LibjpegQuantisation(std::vector<uint8_t>& indexes, Quantised* quantised = nullptr);
 
 // Peak signal-to-noise ratio of reduced against decoded, in dB (higher is closer).

@@ -2,6 +2,7 @@
 
 #include "platform/codec/codec_error.h"
 #include "platform/codec/nearest_colour_finder.h"
+#include "platform/codec/palette_moments.h"
 #include "platform/codec/pixel_access.h"
 
 #include <algorithm>
@@ -15,117 +16,21 @@
 namespace codec {
 namespace {
 
-// Histogram cells per channel: 32 levels (the top 5 bits) plus a zero row for the prefix sums.
-constexpr int kSide = 33;
-constexpr int kCells = kSide * kSide * kSide;
 constexpr int kRefinementPasses = 2;
 
-constexpr int CellIndex(int r, int g, int b) {
-    return (r * kSide + g) * kSide + b;
-}
-
-// The pixels of one histogram cell: their count, their sums per channel and the sum of their
-// squared channel values. The sums are whole numbers below 2^53 (at most 2^26 pixels of at most
-// 3 * 255^2), so the variance computed from them in double precision is exact up to its division.
-struct CellMoments {
-    int64_t weight = 0;
-    int64_t red = 0;
-    int64_t green = 0;
-    int64_t blue = 0;
-    int64_t squares = 0;
-
-    CellMoments& operator+=(const CellMoments& other) {
-        weight += other.weight;
-        red += other.red;
-        green += other.green;
-        blue += other.blue;
-        squares += other.squares;
-        return *this;
-    }
-    CellMoments& operator-=(const CellMoments& other) {
-        weight -= other.weight;
-        red -= other.red;
-        green -= other.green;
-        blue -= other.blue;
-        squares -= other.squares;
-        return *this;
-    }
-};
-
-// Cumulative moments of the histogram: after Accumulate, each cell holds the sums over the box
-// from the origin to it, so any box's sums come from its eight corners. One cell's moments lie
-// together, so counting a pixel and reading a corner touch one place.
-struct Moments {
-    // Zeroed memory straight from the allocator, which a picture's few colours touch only in part.
-    struct FreeMemory {
-        void operator()(CellMoments* memory) const { std::free(memory); }
-    };
-    std::unique_ptr<CellMoments[], FreeMemory> memory{
-        static_cast<CellMoments*>(std::calloc(kCells, sizeof(CellMoments)))};
-    std::span<CellMoments> cells{memory.get(), memory ? size_t(kCells) : 0};
-
-    Moments() {
-        if (!memory)
-            throw std::bad_alloc();
-    }
-
-    void Add(Rgb colour) {
-        CellMoments& cell =
-            cells[size_t(CellIndex((colour.red >> 3) + 1, (colour.green >> 3) + 1, (colour.blue >> 3) + 1))];
-        cell.weight += 1;
-        cell.red += colour.red;
-        cell.green += colour.green;
-        cell.blue += colour.blue;
-        cell.squares += int64_t{colour.red} * colour.red + int64_t{colour.green} * colour.green +
-                        int64_t{colour.blue} * colour.blue;
-    }
-
-    void Accumulate() {
-        auto at = [&](int r, int g, int b) -> CellMoments& { return cells[size_t(CellIndex(r, g, b))]; };
-        for (int r = 1; r < kSide; ++r)
-            for (int g = 1; g < kSide; ++g)
-                for (int b = 1; b < kSide; ++b) {
-                    CellMoments sum = at(r - 1, g, b);
-                    sum += at(r, g - 1, b);
-                    sum += at(r, g, b - 1);
-                    sum -= at(r - 1, g - 1, b);
-                    sum -= at(r - 1, g, b - 1);
-                    sum -= at(r, g - 1, b - 1);
-                    sum += at(r - 1, g - 1, b - 1);
-                    at(r, g, b) += sum;
-                }
-    }
-};
-
-// A box of cells: lower bounds exclusive, upper bounds inclusive.
-struct Box {
-    int r0 = 0, r1 = 0, g0 = 0, g1 = 0, b0 = 0, b1 = 0;
-};
-
-CellMoments Volume(const Box& box, const Moments& m) {
-    auto at = [&](int r, int g, int b) -> const CellMoments& { return m.cells[size_t(CellIndex(r, g, b))]; };
-    CellMoments sum = at(box.r1, box.g1, box.b1);
-    sum -= at(box.r1, box.g1, box.b0);
-    sum -= at(box.r1, box.g0, box.b1);
-    sum += at(box.r1, box.g0, box.b0);
-    sum -= at(box.r0, box.g1, box.b1);
-    sum += at(box.r0, box.g1, box.b0);
-    sum += at(box.r0, box.g0, box.b1);
-    sum -= at(box.r0, box.g0, box.b0);
-    return sum;
-}
+using Box = MomentBox;
 
 struct Sums {
     int64_t weight = 0, red = 0, green = 0, blue = 0;
 };
 
-Sums BoxSums(const Box& box, const Moments& m) {
-    CellMoments sum = Volume(box, m);
+template <class Cell> Sums BoxSums(const Box& box, const Moments<Cell>& m) {
+    BoxMoments sum = m.Volume(box);
     return Sums{sum.weight, sum.red, sum.green, sum.blue};
 }
 
-double Variance(const Box& box, const Moments& m) {
-    CellMoments sum = Volume(box, m);
+template <class Cell> double Variance(const Box& box, const Moments<Cell>& m) {
+    BoxMoments sum = m.Volume(box);
     if (sum.weight == 0)
         return 0;
     double squares = double(sum.squares);
@@ -142,7 +47,7 @@ double Spread(const Sums& s) {
 
 // Splits box into two along the axis and place that leave the least total variance; false when
 // the box cannot be split (a single cell, or all its pixels in one cell).
-bool Cut(Box& box, Box& other, const Moments& m) {
+template <class Cell> bool Cut(Box& box, Box& other, const Moments<Cell>& m) {
     Sums whole = BoxSums(box, m);
     double best = -1;
     int bestAxis = -1;
@@ -211,17 +116,9 @@ bool CollectDistinct(const ImageView& image, size_t limit, std::vector<uint32_t>
     return true;
 }
 
-// One histogram cell that holds pixels: their count and sums per channel.
-struct OccupiedCell {
-    int64_t weight;
-    int64_t red;
-    int64_t green;
-    int64_t blue;
-};
-
 // Moves each colour to the mean of the histogram cells nearest to it (Lloyd's step), on the
 // cells' own means, weighted by their pixel counts.
-void Refine(const std::vector<OccupiedCell>& cells, std::vector<RgbQuad>& palette) {
+template <class Cell> void Refine(const std::vector<Cell>& cells, std::vector<RgbQuad>& palette) {
     size_t k = palette.size();
     std::vector<int64_t> sums(k * 4);
     for (int pass = 0; pass < kRefinementPasses; ++pass) {
@@ -231,7 +128,8 @@ void Refine(const std::vector<OccupiedCell>& cells, std::vector<RgbQuad>& palett
             table[i] = palette[i < k ? i : 0];
         NearestColourFinder finder(table);
         std::fill(sums.begin(), sums.end(), 0);
-        for (const OccupiedCell& cell : cells) {
+        for (const Cell& occupied : cells) {
+            const BoxMoments cell = occupied.Sums();
             auto mean = [&](int64_t sum) { return uint8_t((sum + cell.weight / 2) / cell.weight); };
             size_t nearest = finder.NearestOnce(mean(cell.red), mean(cell.green), mean(cell.blue));
             sums[nearest * 4] += cell.weight;
@@ -250,24 +148,23 @@ void Refine(const std::vector<OccupiedCell>& cells, std::vector<RgbQuad>& palett
     }
 }
 
-std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
-    Moments moments;
+template <class Cell> std::vector<RgbQuad> Quantise(const ImageView& image, int colourCount) {
+    Moments<Cell> moments;
     BgrRows rows(image);
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = rows.Row(y);
-        for (int x = 0; x < image.width; ++x)
-            moments.Add(Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
+    for (int y = 0; y < image.height; ++y)
+        moments.AddRow(rows.Row(y), image.width);
     // The refinement works on the cells' own means, before the sums become cumulative.
-    std::vector<OccupiedCell> occupied;
-    for (const CellMoments& cell : moments.cells)
-        if (cell.weight != 0)
-            occupied.push_back(OccupiedCell{cell.weight, cell.red, cell.green, cell.blue});
+    std::vector<Cell> occupied;
+    occupied.reserve(size_t(std::count_if(moments.cells.begin(), moments.cells.end(),
+                                          [](const Cell& cell) { return cell.Weight() != 0; })));
+    for (const Cell& cell : moments.cells)
+        if (cell.Weight() != 0)
+            occupied.push_back(cell);
     moments.Accumulate();
 
     std::vector<Box> boxes(static_cast<size_t>(colourCount));
     std::vector<double> variance(static_cast<size_t>(colourCount));
-    boxes[0] = Box{0, kSide - 1, 0, kSide - 1, 0, kSide - 1};
+    boxes[0] = Box{0, kMomentSide - 1, 0, kMomentSide - 1, 0, kMomentSide - 1};
     int made = 1;
     int next = 0;
     variance[0] = Variance(boxes[0], moments);
@@ -310,7 +207,10 @@ base::Result<std::vector<RgbQuad>> OptimisedPalette(const ImageView& image, int 
                 palette.push_back(RgbQuad{uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16), 0});
             return palette;
         }
-        return Quantise(image, colourCount);
+        // The packed histogram is exact for pictures of up to kMaxPackedPixels pixels.
+        if (int64_t{image.width} * image.height <= PackedCell::kMaxPackedPixels)
+            return Quantise<PackedCell>(image, colourCount);
+        return Quantise<WideCell>(image, colourCount);
     } catch (const std::bad_alloc&) {
         return base::Failure{kOutOfMemory};
     }

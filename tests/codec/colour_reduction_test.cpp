@@ -128,6 +128,8 @@ TEST(CodecColourReduction, DitheredPixelsMatchThePlainDiffusion) {
         {"photograph, scattered table", PhotoLike(97, 61, 3), scattered},
         {"photograph, clustered table", PhotoLike(64, 40, 4), clustered},
         {"one column, scattered table", PhotoLike(1, 30, 5), scattered},
+        {"narrower than rows run apart, three rows over", PhotoLike(5, 11, 6), scattered},
+        {"just wider than rows run apart, three rows", PhotoLike(7, 3, 2), clustered},
         {"gradient, black and white", Gradient24(50, 20), few},
     };
     for (const Case& row : cases) {
@@ -225,8 +227,8 @@ TEST(CodecColourReduction, SixteenBitSourceThroughItsMasks) {
     EXPECT_EQ(target.pixels, (std::vector<uint8_t>{1, 2, 3}));
 }
 
-// Rows of other depths are converted as they are read, two at a time while the dithering runs
-// two rows together: a 32-bit copy of a picture dithers exactly as the picture does.
+// Rows of other depths are converted as they are read and kept while the dithering runs several
+// rows together: a 32-bit copy of a picture dithers exactly as the picture does.
 TEST(CodecColourReduction, DitheringA32BitSourceMatchesIts24BitPicture) {
     TestImage image = PhotoLike(45, 9, 8);
     std::vector<uint8_t> wide;
