@@ -33,38 +33,31 @@ inline int64_t SquaredChannels(Rgb colour) {
            int64_t{colour.blue} * colour.blue;
 }
 
+// The sums themselves, in 64 bits each.
 struct WideCell {
-    int64_t weight = 0;
-    int64_t red = 0;
-    int64_t green = 0;
-    int64_t blue = 0;
-    int64_t squares = 0;
+    BoxMoments sums;
 
     void Add(Rgb colour) {
-        weight += 1;
-        red += colour.red;
-        green += colour.green;
-        blue += colour.blue;
-        squares += SquaredChannels(colour);
+        sums.weight += 1;
+        sums.red += colour.red;
+        sums.green += colour.green;
+        sums.blue += colour.blue;
+        sums.squares += SquaredChannels(colour);
     }
-    WideCell& operator+=(const WideCell& other) {
-        weight += other.weight;
-        red += other.red;
-        green += other.green;
-        blue += other.blue;
-        squares += other.squares;
+    WideCell& operator+=(const WideCell& other) { return Combine(other, 1); }
+    WideCell& operator-=(const WideCell& other) { return Combine(other, -1); }
+    int64_t Weight() const { return sums.weight; }
+    BoxMoments Sums() const { return sums; }
+
+private:
+    WideCell& Combine(const WideCell& other, int64_t sign) {
+        sums.weight += sign * other.sums.weight;
+        sums.red += sign * other.sums.red;
+        sums.green += sign * other.sums.green;
+        sums.blue += sign * other.sums.blue;
+        sums.squares += sign * other.sums.squares;
         return *this;
     }
-    WideCell& operator-=(const WideCell& other) {
-        weight -= other.weight;
-        red -= other.red;
-        green -= other.green;
-        blue -= other.blue;
-        squares -= other.squares;
-        return *this;
-    }
-    int64_t Weight() const { return weight; }
-    BoxMoments Sums() const { return BoxMoments{weight, red, green, blue, squares}; }
 };
 
 // Count in bits 0-24 and red above it; green in bits 0-31 and blue above it. With at most 2^24
