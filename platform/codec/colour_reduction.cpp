@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace codec {
@@ -168,19 +169,12 @@ ReduceDithered(BgrRows& rows, std::span<const RgbQuad, 256> table, NearestColour
     int y = 0;
     for (; y + kBandRows <= destination.height; y += kBandRows)
         dither.template operator()<kBandRows>(y);
-    switch (destination.height - y) {
-    case 3:
-        dither.template operator()<3>(y);
-        break;
-    case 2:
-        dither.template operator()<2>(y);
-        break;
-    case 1:
-        dither.template operator()<1>(y);
-        break;
-    default:
-        break;
+    // The rows left over make one shorter band.
+    const int left = destination.height - y;
+    [&]<int... kShorter>(std::integer_sequence<int, kShorter...>) {
+        ((left == kShorter + 1 ? dither.template operator()<kShorter + 1>(y) : void()), ...);
     }
+    (std::make_integer_sequence<int, kBandRows - 1>{});
 }
 
 } // namespace
