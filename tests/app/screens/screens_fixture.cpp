@@ -87,10 +87,8 @@ void ScreensTest::SetUp() {
 void ScreensTest::TearDown() {
     for (const std::string& failure : session->Failures())
         ADD_FAILURE() << failure;
-    // The wrappers belong to the start-up form; the forms go before the state they use.
-    recordGeneral.reset();
-    recordMCom.reset();
-    recordLCom.reset();
+    // The forms go before the state they use.
+    ReleaseRecorders();
     session.reset();
     movie.reset();
     state.reset();
@@ -112,25 +110,9 @@ void ScreensTest::Open() {
     for (auto& [name, factory] : factories)
         App().Register(name, factory);
     ASSERT_TRUE(App().Forms("frmStartup").Load());
-    forms::Form& startup = Loaded("frmStartup");
-    recordGeneral =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibrary"), handOvers);
-    recordMCom =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryMCom"), handOvers);
-    recordLCom =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryLCom"), handOvers);
-    general.Bind(recordGeneral->Ref());
-    mcom.Bind(recordMCom->Ref());
-    lcom.Bind(recordLCom->Ref());
-    state->LibGeneral = &general;
-    state->LibMCom = &mcom;
-    state->LibLCom = &lcom;
-    app::Procedure procedure(*state);
-    for (app::LibraryControl* bound : {&general, &mcom, &lcom}) {
-        bound->SetLibraryFile(procedure, libraryFile);
-        bound->SetPreload(procedure, true);
-    }
+    BindLibraries(Loaded("frmStartup"), *state, libraryFile);
     // The attract screen selects the common menu group once for the whole run.
+    app::Procedure procedure(*state);
     mcom.SetGroupName(procedure, "MCOM");
     ASSERT_FALSE(state->ErrorHappened);
     ASSERT_TRUE(TakeMessages().empty());

@@ -15,7 +15,7 @@
 #include "tests/support/db/fixture_database.h"
 #include "tests/support/forms/headless_session.h"
 #include "tests/support/media/fake_graph.h"
-#include "tests/support/screens/recording_library_control.h"
+#include "tests/support/screens/recorded_libraries.h"
 #include "tests/support/screens/screen_library.h"
 #include "tests/support/screens/stand_in_forms.h"
 
@@ -39,7 +39,7 @@ inline constexpr const char* kSourcesURL = "https://example.org/tavelin/sources.
 // Graphics rows name another group than the attract group, which the screen does not read.
 extern const char* const kDefaultRows;
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test, public screenfixtures::RecordedLibraries {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -89,9 +89,6 @@ protected:
     std::ostringstream movieDiagnostics;
     screenfixtures::StandInScript script;
     dbfixture::ScratchFolder folder;
-    app::LibraryControl general, mcom, lcom;
-    screenfixtures::HandOverLog handOvers;
-    std::unique_ptr<screenfixtures::RecordingLibraryControl> recordGeneral, recordMCom, recordLCom;
 
 private:
     size_t m_messagesSeen = 0;

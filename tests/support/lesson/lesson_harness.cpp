@@ -109,10 +109,8 @@ Texts LessonHarness::Stop() {
         return {};
     Texts failures = session->Failures();
     recorder.reset();
-    // The wrappers belong to the start-up form; the forms go before the state they use.
-    recordGeneral.reset();
-    recordMCom.reset();
-    recordLCom.reset();
+    // The forms go before the state they use.
+    ReleaseRecorders();
     session.reset();
     movie.reset();
     state.reset();
@@ -191,24 +189,7 @@ std::string LessonHarness::Open() {
                    });
     if (!App().Forms("frmStartup").Load())
         return "the start-up stand-in does not load";
-    forms::Form& startup = *App().Forms("frmStartup").Loaded();
-    recordGeneral =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibrary"), handOvers);
-    recordMCom =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryMCom"), handOvers);
-    recordLCom =
-        std::make_unique<screenfixtures::RecordingLibraryControl>(startup.Item("kliLibraryLCom"), handOvers);
-    general.Bind(recordGeneral->Ref());
-    mcom.Bind(recordMCom->Ref());
-    lcom.Bind(recordLCom->Ref());
-    state->LibGeneral = &general;
-    state->LibMCom = &mcom;
-    state->LibLCom = &lcom;
-    app::Procedure procedure(*state);
-    for (app::LibraryControl* bound : {&general, &mcom, &lcom}) {
-        bound->SetLibraryFile(procedure, libraryPath);
-        bound->SetPreload(procedure, true);
-    }
+    BindLibraries(*App().Forms("frmStartup").Loaded(), *state, libraryPath);
     if (state->ErrorHappened || !SelectCommonGroups())
         return "the library controls do not take the library " + libraryPath;
     if (!App().Forms("frmLessMenu").Show())

@@ -42,7 +42,7 @@
 #include "tests/support/lesson/lesson_rows.h"
 #include "tests/support/lesson/sample_disc_files.h"
 #include "tests/support/media/fake_graph.h"
-#include "tests/support/screens/recording_library_control.h"
+#include "tests/support/screens/recorded_libraries.h"
 #include "tests/support/screens/stand_in_forms.h"
 
 #include <cstdint>
@@ -77,7 +77,7 @@ struct CountDifference {
 };
 std::vector<CountDifference> Differences(const LiveResources& expected, const LiveResources& found);
 
-class LessonHarness {
+class LessonHarness : public screenfixtures::RecordedLibraries {
 public:
     // The session's options (libraryFolder: where libKavro200.so and libKavroTxt.so lie).
     explicit LessonHarness(forms::testing::SessionOptions options);
@@ -184,9 +184,6 @@ public:
     std::ostringstream movieDiagnostics;
     screenfixtures::StandInScript script;
     dbfixture::ScratchFolder folder;
-    app::LibraryControl general, mcom, lcom;
-    screenfixtures::HandOverLog handOvers;
-    std::unique_ptr<screenfixtures::RecordingLibraryControl> recordGeneral, recordMCom, recordLCom;
     std::unique_ptr<CallRecorder> recorder;
 
 private:
